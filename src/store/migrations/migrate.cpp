@@ -1,0 +1,39 @@
+// Runs the pending migrations of one file. Each runs in its own IMMEDIATE transaction together with
+// the version bump, so two stations starting at once apply it once and a crash applies it fully or
+// not at all.
+#include "store/migrations/migrations.h"
+
+#include <sqlite3.h>
+
+namespace tp::store::migrations {
+
+namespace {
+
+int fileVersion(Context& c) {
+    SQLite::Statement st(c.db, "PRAGMA " + c.schema + ".user_version");
+    st.executeStep();
+    return st.getColumn(0).getInt();
+}
+
+}  // namespace
+
+Error migrate(Context& c) {
+    try {
+        for (const auto& m : all()) {
+            if (fileVersion(c) >= m.version) continue;
+            SQLite::Transaction tx(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+            if (fileVersion(c) < m.version) {  // another station may have applied it meanwhile
+                m.apply(c);
+                c.db.exec("PRAGMA " + c.schema + ".user_version = " + std::to_string(m.version));
+            }
+            tx.commit();
+        }
+        return {};
+    } catch (const SQLite::Exception& e) {
+        int code = e.getErrorCode();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Error::of(kFileLocked, e.what());
+        return Error::driver(e.getExtendedErrorCode(), e.what());
+    }
+}
+
+}  // namespace tp::store::migrations

@@ -1,0 +1,46 @@
+// Numbered changes to the files' own bookkeeping, applied in order at connect to each file whose
+// `PRAGMA user_version` is below them; one file per migration. Table layouts themselves follow the
+// declared structure through the structure upgrade; a migration is for what that cannot infer.
+#pragma once
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <string>
+#include <vector>
+
+#include "store/crypto.h"
+#include "store/error.h"
+
+namespace tp::store::migrations {
+
+struct Context {
+    SQLite::Database& db;
+    std::string schema;  // "main" (TPLDATA.DAT) or "users" (USERS.DAT)
+    KdfParams kdf;       // cost of a newly made owner key
+    std::string ownerPassword;
+};
+
+struct Migration {
+    int version;
+    const char* name;
+    void (*apply)(Context& context);  // throws SQLite::Exception on failure
+};
+
+// The text sealed under the owner key; opening it proves the owner password right.
+inline constexpr const char* kOwnerCheckText = "taskpilot owner key";
+
+void createRegistry(Context& context);  // m0001_registry.cpp
+void createOwnerKey(Context& context);  // m0002_owner_key.cpp
+
+inline const std::vector<Migration>& all() {
+    static const std::vector<Migration> list{
+        {1, "registry", &createRegistry},
+        {2, "owner key", &createOwnerKey},
+    };
+    return list;
+}
+
+// Applies every migration above the file's version, each in its own transaction.
+Error migrate(Context& context);
+
+}  // namespace tp::store::migrations

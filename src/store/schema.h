@@ -1,0 +1,112 @@
+// The declared structure of every table: fields with types and widths, memos with their sizes and
+// keys with their components and attributes. One description (tables.cpp) drives the SQL schema,
+// the readers, the writers and the typed record conversion; nothing is written out per table
+// elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tp::store {
+
+// The tables, in alphabetical order of label (the order in which they are registered).
+enum class TableId : int {
+    Anniversary,  // ANNIVERS
+    Assignment,   // ASSIGNMENT
+    GroupName,    // GROUPNAME
+    GroupPeople,  // GROUPPEOPLE
+    PeoUser,      // PEOUSER
+    People,       // PEOPLE
+    ProjAssgn,    // PROJASSGN
+    Project,      // PROJECT
+    ProjUser,     // PROJUSER
+    Reminder,     // REMINDER
+    SystemPref,   // SYSTEMPREF
+    UserAssgn,    // USERASSGN
+    UserGroups,   // USERGROUPS
+    UserPref,     // USERPREF
+    Users,        // USERS
+    UserView,     // USERVIEW
+    UsGrpUsers,   // USGRPUSERS
+};
+inline constexpr int kTableCount = 17;
+
+enum class FileId { Data, Users };  // TPLDATA.DAT or USERS.DAT
+
+enum class FieldType { Long, Short, Byte, String };
+
+// One stored value: whole numbers for LONG/SHORT/BYTE, text for STRING and memos.
+using Value = std::variant<std::int64_t, std::string>;
+
+struct FieldDef {
+    std::string name;  // "DueDate": the part after the prefix and colon
+    FieldType type = FieldType::Long;
+    int width = 0;   // characters for STRING, bytes for numbers (per element)
+    int dims = 1;    // elements of a dimensioned field (ASS:SetDayRept has 7)
+    int offset = 0;  // byte position in the fixed record layout
+    int slot = 0;    // index of the first element in a Row's values
+    void (*get)(const void* record, Value* out) = nullptr;  // dims values
+    void (*set)(void* record, const Value* in) = nullptr;
+};
+
+struct MemoDef {
+    std::string name;
+    int maxBytes = 0;
+    int slot = 0;  // index in a Row's values, after the fields
+    void (*get)(const void* record, Value* out) = nullptr;
+    void (*set)(void* record, const Value* in) = nullptr;
+};
+
+struct KeyComponent {
+    int field = 0;  // index into TableDef::fields
+    bool descending = false;
+};
+
+struct KeyDef {
+    std::string name;  // "NUMBER_KEY"
+    std::vector<KeyComponent> components;
+    bool unique = false;
+    bool primary = false;
+    bool caseSensitive = false;
+    bool keepEmpty = false;  // false: records whose components are all empty are left out
+};
+
+struct TableDef {
+    TableId id = TableId::Assignment;
+    std::string label;       // "ASSIGNMENT"
+    std::string prefix;      // "ASS"
+    std::string storedName;  // "ASSIGNME": the SQL table name
+    FileId file = FileId::Data;
+    bool encrypted = false;
+    std::vector<FieldDef> fields;
+    std::vector<MemoDef> memos;
+    std::vector<KeyDef> keys;
+    int valueCount = 0;  // slots of a Row: every field element, then every memo
+
+    int recordWidth() const;
+    // Index of a field or memo slot by name, with or without the "PRE:" prefix, any letter case;
+    // -1 when unknown.
+    int findField(std::string_view name) const;
+    int findMemo(std::string_view name) const;
+    const KeyDef* findKey(std::string_view name) const;
+    // The column name of a value slot ("DueDate", "SetDayRept_3", "GeneralMemo").
+    std::string columnName(int slot) const;
+    // A canonical text of the declared structure; a stored table whose text differs is outdated.
+    std::string layoutText() const;
+    std::string keysText() const;
+};
+
+const TableDef& tableDef(TableId id);
+const std::vector<const TableDef*>& allTables();  // alphabetical by label
+const TableDef* findTable(std::string_view labelOrPrefix);
+
+// A key named in code: the table and the key name without prefix (resolved by the store).
+struct KeyRef {
+    TableId table;
+    const char* name;
+};
+
+}  // namespace tp::store

@@ -1,0 +1,27 @@
+// Which tables this station uses and how, as seen by the other stations: one byte per table in the
+// lock file TPLDATA.LCK, locked shared for ordinary use and exclusively for an exclusive open.
+// Open-file-description locks belong to the Store's own descriptor, so two Stores in one process
+// act as two stations, and the kernel drops them when a station dies.
+#pragma once
+
+#include <filesystem>
+
+namespace tp::store {
+
+class StationLock {
+  public:
+    StationLock() = default;
+    ~StationLock();
+    StationLock(const StationLock&) = delete;
+    StationLock& operator=(const StationLock&) = delete;
+
+    bool openFile(const std::filesystem::path& path);
+    // Takes the table's byte shared or exclusive, waiting up to waitMs; false when others hold it.
+    bool acquire(int table, bool exclusive, int waitMs);
+    void release(int table);
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace tp::store

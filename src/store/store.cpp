@@ -1,0 +1,412 @@
+// The Store's connection, table use and record writes. One SQLite connection holds TPLDATA.DAT as
+// "main" and USERS.DAT as "users" in rollback-journal mode, so a transaction over tables of both
+// files commits atomically; other stations are waited for up to the lock wait, never forever.
+#include "store/store.h"
+
+#include <sqlite3.h>
+
+#include "store/casefold.h"
+#include "store/migrations/migrations.h"
+#include "store/store_impl.h"
+
+namespace tp::store {
+
+namespace {
+
+void registerFunctions(SQLite::Database& db) {
+    auto upper = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        const auto* text = sqlite3_value_text(argv[0]);
+        if (!text) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        std::string up = upperCase(reinterpret_cast<const char*>(text));
+        sqlite3_result_text(ctx, up.c_str(), static_cast<int>(up.size()), SQLITE_TRANSIENT);
+    };
+    sqlite3_create_function(db.getHandle(), "tp_upper", 1,
+                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, upper,
+                            nullptr, nullptr);
+}
+
+}  // namespace
+
+SQLite::Statement& Store::Impl::statement(const std::string& sql) {
+    auto it = statements.find(sql);
+    if (it == statements.end())
+        it = statements.emplace(sql, std::make_unique<SQLite::Statement>(*db, sql)).first;
+    it->second->tryReset();
+    it->second->clearBindings();
+    return *it->second;
+}
+
+Error Store::Impl::fromException(const std::exception& e) const {
+    const auto* se = dynamic_cast<const SQLite::Exception*>(&e);
+    if (!se) return Error::of(kDriverError, e.what());
+    switch (se->getErrorCode()) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Error::of(kFileLocked);
+        case SQLITE_CONSTRAINT:
+            if (se->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE ||
+                se->getExtendedErrorCode() == SQLITE_CONSTRAINT_PRIMARYKEY)
+                return Error::of(kDuplicateKey, se->what());
+            break;
+        case SQLITE_CANTOPEN:
+            return Error::of(kFileNotFound, se->what());
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return Error::of(kAccessDenied, se->what());
+        default:
+            break;
+    }
+    return Error::driver(se->getErrorCode() == -1 ? 0 : se->getExtendedErrorCode(), se->what());
+}
+
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Store::~Store() {
+    if (impl_ && impl_->db && impl_->txDepth > 0) {
+        try {
+            impl_->db->exec("ROLLBACK");
+        } catch (...) {  // the connection closes below and drops the transaction anyway
+        }
+    }
+}
+
+const StoreOptions& Store::options() const {
+    return impl_->options;
+}
+std::filesystem::path Store::dataFile() const {
+    return impl_->options.folder / "TPLDATA.DAT";
+}
+std::filesystem::path Store::usersFile() const {
+    return impl_->options.folder / "USERS.DAT";
+}
+std::uint64_t Store::writeGeneration() const {
+    return impl_->writeGeneration;
+}
+
+std::unique_ptr<Store> Store::connect(const StoreOptions& options, Error& error) {
+    error = {};
+    std::error_code ec;
+    if (options.folder.empty() || !std::filesystem::is_directory(options.folder, ec)) {
+        error = Error::of(kFileNotFound,
+                          "the data folder " + options.folder.string() + " does not exist");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    std::unique_ptr<Store> store(new Store(std::move(impl)));
+    Impl& s = *store->impl_;
+    try {
+        s.db = std::make_unique<SQLite::Database>(
+            (options.folder / "TPLDATA.DAT").string(),
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+        s.db->setBusyTimeout(options.lockWaitMs);
+        registerFunctions(*s.db);
+        SQLite::Statement attach(*s.db, "ATTACH DATABASE ? AS users");
+        attach.bind(1, (options.folder / "USERS.DAT").string());
+        attach.exec();
+    } catch (const std::exception& e) {
+        error = s.db ? s.fromException(e) : Error::of(kAccessDenied, e.what());
+        return nullptr;
+    }
+    s.lock.openFile(options.folder / "TPLDATA.LCK");
+    // A file that cannot be prepared is remembered and reported when one of its tables is opened,
+    // so that the open routine can name the table and end the program cleanly.
+    for (FileId file : {FileId::Data, FileId::Users}) {
+        const char* schema = file == FileId::Users ? "users" : "main";
+        try {
+            s.db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
+            s.db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
+            migrations::Context ctx{*s.db, schema, options.kdf, options.ownerPassword};
+            s.fileError[static_cast<int>(file)] = migrations::migrate(ctx);
+        } catch (const std::exception& e) {
+            s.fileError[static_cast<int>(file)] = s.fromException(e);
+        }
+        if (s.fileError[static_cast<int>(file)].code == kDriverError) {
+            int dc = s.fileError[static_cast<int>(file)].driverCode & 0xff;
+            if (dc == SQLITE_NOTADB) s.fileError[static_cast<int>(file)].code = kInvalidFile;
+        }
+    }
+    try {
+        for (const TableDef* def : allTables()) {
+            if (!def->encrypted) continue;
+            std::string cols;
+            s.db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) + " (" +
+                       std::string("\"_rid\" INTEGER PRIMARY KEY, \"_version\" INTEGER") +
+                       [&] {
+                           std::string c;
+                           for (int slot = 0; slot < def->valueCount; ++slot)
+                               c += ", " + sqlName(def->columnName(slot));
+                           for (std::size_t f = 0; f < def->fields.size(); ++f)
+                               if (needsFold(*def, static_cast<int>(f)))
+                                   c += ", " + sqlName(foldColumn(*def, static_cast<int>(f)));
+                           return c;
+                       }() +
+                       ")");
+        }
+    } catch (const std::exception& e) {
+        error = s.fromException(e);
+        return nullptr;
+    }
+    return store;
+}
+
+Error Store::open(TableId table, ShareMode mode) {
+    const TableDef& def = tableDef(table);
+    TableState& ts = impl_->tables[static_cast<int>(table)];
+    if (ts.uses > 0) {
+        ++ts.uses;
+        return {};
+    }
+    int wait = ts.recoverSeconds > 0 ? ts.recoverSeconds * 1000 : 0;
+    ts.recoverSeconds = 0;
+    if (!impl_->lock.acquire(static_cast<int>(table), mode != ShareMode::Shared, wait))
+        return Error::of(kFileLocked, def.label + " is in exclusive use at another station");
+    int savedWait = impl_->options.lockWaitMs;
+    if (wait > 0) impl_->db->setBusyTimeout(wait);
+    Error e = impl_->checkStructure(def);
+    if (wait > 0) impl_->db->setBusyTimeout(savedWait);
+    if (e) {
+        impl_->lock.release(static_cast<int>(table));
+        return e;
+    }
+    ts.uses = 1;
+    ts.mode = mode;
+    return {};
+}
+
+void Store::close(TableId table) {
+    TableState& ts = impl_->tables[static_cast<int>(table)];
+    if (ts.uses == 0) return;
+    if (--ts.uses == 0) impl_->lock.release(static_cast<int>(table));
+}
+
+int Store::useCount(TableId table) const {
+    return impl_->tables[static_cast<int>(table)].uses;
+}
+
+Error Store::create(TableId table) {
+    return impl_->createTable(tableDef(table));
+}
+Error Store::upgrade(TableId table) {
+    return impl_->upgradeTable(tableDef(table));
+}
+Error Store::rebuildKeys(TableId table) {
+    return impl_->rebuildIndexes(tableDef(table));
+}
+
+Error Store::sendCommand(TableId table, std::string_view command) {
+    TableState& ts = impl_->tables[static_cast<int>(table)];
+    if (command.starts_with("Recover=")) {
+        try {
+            ts.recoverSeconds = std::stoi(std::string(command.substr(8)));
+        } catch (...) {
+            return Error::of(kDriverError, "invalid driver command");
+        }
+        return {};
+    }
+    if (command.starts_with("/TCF=")) {
+        ts.conversionFile = std::string(command.substr(5));
+        return {};
+    }
+    return Error::of(kDriverError, "unknown driver command");
+}
+
+Error Store::count(TableId table, std::int64_t& n) {
+    const TableDef& def = tableDef(table);
+    try {
+        auto st = impl_->use("SELECT count(*) FROM " + Impl::qualified(def));
+        st->executeStep();
+        n = st->getColumn(0).getInt64();
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::empty(TableId table) {
+    const TableDef& def = tableDef(table);
+    const TableState& ts = impl_->tables[static_cast<int>(table)];
+    if (ts.uses == 0) return Error::of(kNotOpen, def.label);
+    if (ts.mode != ShareMode::Exclusive)
+        return Error::of(kAccessDenied, "emptying a table needs it open exclusively");
+    try {
+        impl_->db->exec("DELETE FROM " + Impl::qualified(def));
+        impl_->wrote();
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::getAt(TableId table, Position pos, Row& out, Stamp* stamp, bool watch) {
+    const TableDef& def = tableDef(table);
+    try {
+        if (def.encrypted)
+            if (Error e = impl_->refreshMirror(def)) return e;
+        std::string cols = "\"_rid\", \"_version\"";
+        for (int slot = 0; slot < def.valueCount; ++slot)
+            cols += ", " + sqlName(def.columnName(slot));
+        auto st =
+            impl_->use("SELECT " + cols + " FROM " + Impl::readTable(def) + " WHERE \"_rid\" = ?");
+        st->bind(1, static_cast<std::int64_t>(pos.id));
+        if (!st->executeStep()) return Error::of(kNoRecord);
+        out = impl_->readValues(*st, 2, def);
+        if (stamp)
+            *stamp =
+                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::reget(TableId table, Row& out, Stamp& stamp) {
+    bool watch = stamp.watched;
+    return getAt(table, stamp.pos, out, &stamp, watch);
+}
+
+Error Store::add(TableId table, Row& row, Stamp* stamp) {
+    const TableDef& def = tableDef(table);
+    try {
+        row = normalized(def, row);
+        if (def.encrypted) return impl_->writeEncrypted(def, row, stamp, true);
+        auto st = impl_->use(plainInsertSql(Impl::qualified(def), def) +
+                             " RETURNING \"_rid\", \"_version\"");
+        st->bind(1);
+        impl_->bindValues(*st, 2, def, row);
+        st->executeStep();
+        if (stamp)
+            *stamp =
+                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), false};
+        impl_->wrote();
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::put(TableId table, const Row& input, Stamp& stamp) {
+    const TableDef& def = tableDef(table);
+    try {
+        Row row = normalized(def, input);
+        if (def.encrypted) return impl_->writeEncrypted(def, row, &stamp, false);
+        std::string set = "\"_version\" = \"_version\" + 1";
+        for (int slot = 0; slot < def.valueCount; ++slot)
+            set += ", " + sqlName(def.columnName(slot)) + " = ?";
+        for (std::size_t f = 0; f < def.fields.size(); ++f)
+            if (needsFold(def, static_cast<int>(f)))
+                set += ", " + sqlName(foldColumn(def, static_cast<int>(f))) + " = ?";
+        std::string sql = "UPDATE " + Impl::qualified(def) + " SET " + set + " WHERE \"_rid\" = ?";
+        if (stamp.watched) sql += " AND \"_version\" = ?";
+        auto st = impl_->use(sql + " RETURNING \"_version\"");
+        impl_->bindValues(*st, 1, def, row);
+        int next = 1 + def.valueCount;
+        for (std::size_t f = 0; f < def.fields.size(); ++f)
+            if (needsFold(def, static_cast<int>(f))) ++next;
+        st->bind(next++, static_cast<std::int64_t>(stamp.pos.id));
+        if (stamp.watched) st->bind(next++, static_cast<std::int64_t>(stamp.version));
+        bool changed = st->executeStep();
+        if (changed) stamp.version = st->getColumn(0).getInt64();
+        while (changed && st->executeStep()) {
+        }
+        impl_->wrote();
+        if (!changed) return Error::of(stamp.watched ? kChangedElsewhere : kNoRecord);
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::remove(TableId table, const Stamp& stamp) {
+    const TableDef& def = tableDef(table);
+    try {
+        std::string sql = "DELETE FROM " + Impl::qualified(def) + " WHERE \"_rid\" = ?";
+        if (stamp.watched) sql += " AND \"_version\" = ?";
+        auto st = impl_->use(sql);
+        st->bind(1, static_cast<std::int64_t>(stamp.pos.id));
+        if (stamp.watched) st->bind(2, static_cast<std::int64_t>(stamp.version));
+        int n = st->exec();
+        impl_->wrote();
+        if (n == 0) return Error::of(stamp.watched ? kChangedElsewhere : kNoRecord);
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::execRaw(const std::string& sql) {
+    try {
+        impl_->db->exec(sql);
+        impl_->wrote();
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+// ---- Transactions ----
+
+Error Store::begin(std::initializer_list<TableId>, int waitMs) {
+    try {
+        if (impl_->txDepth == 0) {
+            impl_->db->setBusyTimeout(waitMs);
+            try {
+                impl_->db->exec("BEGIN IMMEDIATE");
+            } catch (...) {
+                impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
+                throw;
+            }
+            impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
+        } else {
+            impl_->db->exec("SAVEPOINT tp_" + std::to_string(impl_->txDepth));
+        }
+        ++impl_->txDepth;
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::commit() {
+    if (impl_->txDepth == 0) return Error::of(kTransactionFailed, "no transaction to commit");
+    try {
+        if (impl_->txDepth == 1)
+            impl_->db->exec("COMMIT");
+        else
+            impl_->db->exec("RELEASE tp_" + std::to_string(impl_->txDepth - 1));
+        --impl_->txDepth;
+        return {};
+    } catch (const std::exception& e) {
+        Error err = impl_->fromException(e);
+        rollback();
+        return err;
+    }
+}
+
+Error Store::rollback() {
+    if (impl_->txDepth == 0) return Error::of(kTransactionFailed, "no transaction to roll back");
+    impl_->wrote();
+    try {
+        if (impl_->txDepth == 1) {
+            --impl_->txDepth;
+            if (!sqlite3_get_autocommit(impl_->db->getHandle())) impl_->db->exec("ROLLBACK");
+        } else {
+            --impl_->txDepth;
+            std::string sp = "tp_" + std::to_string(impl_->txDepth);
+            impl_->db->exec("ROLLBACK TO " + sp);
+            impl_->db->exec("RELEASE " + sp);
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+bool Store::inTransaction() const {
+    return impl_->txDepth > 0;
+}
+
+}  // namespace tp::store

@@ -1,0 +1,190 @@
+// The keyed table store: every table of the program inside TPLDATA.DAT, the users table in
+// USERS.DAT, both attached to one SQLite connection per station so that one transaction spans both.
+// Operations return an Error (code 0 = success) and never show anything; callers pass failures to
+// the standard warning function. Reads in key order are keyset queries in pages that hold no
+// statement open between calls, so a reading station never keeps another from committing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/crypto.h"
+#include "store/error.h"
+#include "store/filter.h"
+#include "store/row.h"
+#include "store/schema.h"
+
+namespace tp::store {
+
+// How a station opens a table, as seen by the other stations.
+enum class ShareMode : int {
+    Shared = 66,     // read and write; other stations may read and write
+    Exclusive = 18,  // read and write; no other station (needed to empty a table)
+    DenyWrite = 34,  // read and write; other stations may only read
+};
+
+struct StoreOptions {
+    std::filesystem::path folder;              // the data folder; it must exist
+    std::string ownerPassword = "Devur";       // key of the encrypted tables
+    int lockWaitMs = 2000;                     // how long a write waits for other stations' locks
+    KdfParams kdf = KdfParams::interactive();  // cost of the key derivation for new files
+};
+
+// A record read from a table, with where it is stored and the version read. A put of a record read
+// with watch fails with 89 when another station wrote it in between.
+struct Stamp {
+    Position pos;
+    std::int64_t version = 0;
+    bool watched = false;
+};
+
+struct StoredRow {
+    Row row;
+    Stamp stamp;
+};
+
+// The order of a read: a key of the table, or physical order when key is empty.
+struct ReadOrder {
+    TableId table = TableId::Assignment;
+    std::string key;  // "DUEDATE_KEY" (prefix optional); empty: physical order
+};
+
+// A reading position in one order, optionally restricted by a filter. Holds no database statement:
+// it only remembers the last record read (or where reading starts), so it may live across user
+// events.
+class Cursor {
+  public:
+    Cursor() = default;
+    Cursor(ReadOrder order, Filter filter = {}, FilterBindings bindings = {});
+
+    const ReadOrder& order() const { return order_; }
+    const Filter& filter() const { return filter_; }
+    const FilterBindings& bindings() const { return bindings_; }
+    // Drop the filter (after the caller has reported it as warning 36) and read without it.
+    void clearFilter();
+
+    enum class Anchor { Start, End, AtValues, AtRecord };
+
+  private:
+    friend class Store;
+    ReadOrder order_;
+    Filter filter_;
+    FilterBindings bindings_;
+    Anchor anchor_ = Anchor::Start;
+    Row anchorRow_;  // key values (AtValues) or the record (AtRecord)
+    std::int64_t anchorId_ = 0;
+    bool watchNext_ = false;
+    std::vector<StoredRow> ahead_;  // records read ahead in the forward direction
+    std::size_t aheadPos_ = 0;
+    std::uint64_t aheadGeneration_ = 0;
+};
+
+class Store {
+  public:
+    // Opens (creating when missing) TPLDATA.DAT and USERS.DAT in the folder. Errors: 2 when the
+    // folder does not exist, 5 when the owner password does not open the encrypted tables, 88/90
+    // for a file that is not a data file of this program.
+    static std::unique_ptr<Store> connect(const StoreOptions& options, Error& error);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const StoreOptions& options() const;
+    std::filesystem::path dataFile() const;   // TPLDATA.DAT
+    std::filesystem::path usersFile() const;  // USERS.DAT
+
+    // ---- Tables ----
+    // Opens a table for this station: checks its stored structure (2 missing, 47 layout differs,
+    // 46 keys differ, 32 locked by another station's exclusive use) and counts the use. A second
+    // open at the same station only counts (52 is not returned: the table is simply shared).
+    Error open(TableId table, ShareMode mode = ShareMode::Shared);
+    void close(TableId table);  // the last close releases the station's lock on the table
+    int useCount(TableId table) const;
+    Error create(TableId table);
+    // Brings the stored table to the declared structure, keeping its records (texts cut to width).
+    Error upgrade(TableId table);
+    Error rebuildKeys(TableId table);
+    // Driver commands: "Recover=N" makes the next open wait up to N seconds for a locked table;
+    // "/TCF=path" records the conversion-file setting.
+    Error sendCommand(TableId table, std::string_view command);
+    Error count(TableId table, std::int64_t& n);
+    Error empty(TableId table);  // needs the table open Exclusive at this station
+
+    // ---- Records ----
+    // Reads the first record whose key equals the key values in `io` (35 when there is none).
+    Error get(const ReadOrder& key, Row& io, Stamp* stamp = nullptr, bool watch = false);
+    Error getAt(TableId table, Position pos, Row& out, Stamp* stamp = nullptr, bool watch = false);
+    // Re-reads a record at its stamp's position; keeps `watched` armed and refreshes the version.
+    Error reget(TableId table, Row& out, Stamp& stamp);
+    Error add(TableId table, Row& row, Stamp* stamp = nullptr);
+    Error put(TableId table, const Row& row, Stamp& stamp);
+    Error remove(TableId table, const Stamp& stamp);
+    // 40 when `row` would duplicate the given unique key of another record than `self`.
+    Error checkDuplicate(const ReadOrder& key, const Row& row, Position self = {});
+    // Key description for messages: "ASS:NUMBER_KEY (ASS:AssignNumber)".
+    static std::string describeKey(const ReadOrder& key);
+
+    // ---- Reading in order ----
+    // Positions: before the first record, after the last, before the first record whose key is at
+    // or after the values in `values`, or at a record read earlier (next reads the one after it).
+    void setToStart(Cursor& c);
+    void setToEnd(Cursor& c);
+    void setToValues(Cursor& c, const Row& values);
+    void setToRecord(Cursor& c, const StoredRow& record);
+    void watchNext(Cursor& c);  // the next read through the cursor arms change detection
+    // 33 at the end/start of the table; 36 when the cursor's filter cannot be used.
+    Error next(Cursor& c, StoredRow& out);
+    Error previous(Cursor& c, StoredRow& out);
+    // Up to n records in one query; fewer at the end (no error unless nothing could be read).
+    Error nextPage(Cursor& c, int n, std::vector<StoredRow>& out);
+    Error previousPage(Cursor& c, int n, std::vector<StoredRow>& out);
+    // Checks that a filter can be used over a table (36 with the reason when not).
+    Error checkFilter(TableId table, const Filter& filter, const FilterBindings& bindings);
+
+    // ---- Transactions ----
+    // BEGIN IMMEDIATE over both files, waiting up to waitMs for other stations; nested calls use
+    // savepoints. 32 when the locks could not be had in time.
+    Error begin(std::initializer_list<TableId> tables, int waitMs = 2000);
+    Error commit();
+    Error rollback();
+    bool inTransaction() const;
+
+    // ---- Typed convenience ----
+    template <class T>
+    Error get(const char* key, T& io, Stamp* stamp = nullptr, bool watch = false) {
+        Row row = toRow(io);
+        Error e = get(ReadOrder{RecordTable<T>::id, key}, row, stamp, watch);
+        if (!e) io = fromRow<T>(row);
+        return e;
+    }
+    template <class T>
+    Error add(T& record, Stamp* stamp = nullptr) {
+        Row row = toRow(record);
+        Error e = add(RecordTable<T>::id, row, stamp);
+        if (!e) record = fromRow<T>(row);
+        return e;
+    }
+    template <class T>
+    Error put(const T& record, Stamp& stamp) {
+        return put(RecordTable<T>::id, toRow(record), stamp);
+    }
+
+    // The SQL text of a page read (for the benchmarks' raw comparison and plan checks).
+    std::string pageSql(const Cursor& c, bool forward, int n) const;
+    // Runs a statement directly on the connection (tests and tools only).
+    Error execRaw(const std::string& sql);
+    std::uint64_t writeGeneration() const;
+
+  private:
+    struct Impl;
+    explicit Store(std::unique_ptr<Impl> impl);
+    Error readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tp::store

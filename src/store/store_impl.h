@@ -1,0 +1,146 @@
+// Internal state of the Store shared by its implementation files (connection and tables, structure,
+// reads). Not for use outside src/store.
+#pragma once
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "store/station_lock.h"
+#include "store/store.h"
+
+namespace tp::store {
+
+// SQL identifier quoting for names that come from the declared structure only.
+std::string sqlName(std::string_view name);
+
+inline const char* schemaName(const TableDef& def) {
+    return def.file == FileId::Users ? "users" : "main";
+}
+inline std::string qualifiedName(const TableDef& def) {
+    return std::string(schemaName(def)) + "." + sqlName(def.storedName);
+}
+// The table that reads run against: the table itself, or the decrypted mirror.
+inline std::string readTableName(const TableDef& def) {
+    return def.encrypted ? "temp." + sqlName("m_" + def.storedName) : qualifiedName(def);
+}
+
+struct TableState {
+    int uses = 0;
+    ShareMode mode = ShareMode::Shared;
+    int recoverSeconds = 0;
+    std::string conversionFile;
+};
+
+struct Mirror {  // decrypted copy of an encrypted table in the connection's temp schema
+    bool built = false;
+    std::uint64_t generation = 0;
+    std::int64_t dataVersion = -1;
+};
+
+// A cached statement in use; reset on leaving scope so it never holds a read open between calls.
+class Stmt {
+  public:
+    explicit Stmt(SQLite::Statement& s) : s_(s) {}
+    ~Stmt() {
+        s_.tryReset();
+        try {
+            s_.clearBindings();
+        } catch (...) {  // a reset statement always clears; nothing to report from a destructor
+        }
+    }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    SQLite::Statement* operator->() { return &s_; }
+    SQLite::Statement& operator*() { return s_; }
+
+  private:
+    SQLite::Statement& s_;
+};
+
+// A savepoint that is rolled back and released unless released explicitly, so an exception leaves
+// neither a half-made change nor an open transaction behind.
+class LocalSavepoint {
+  public:
+    LocalSavepoint(SQLite::Database& db, std::string name) : db_(db), name_(std::move(name)) {
+        db_.exec("SAVEPOINT " + name_);
+    }
+    ~LocalSavepoint() {
+        if (done_) return;
+        try {
+            db_.exec("ROLLBACK TO " + name_);
+            db_.exec("RELEASE " + name_);
+        } catch (...) {  // the connection reports the failure on its next statement
+        }
+    }
+    LocalSavepoint(const LocalSavepoint&) = delete;
+    LocalSavepoint& operator=(const LocalSavepoint&) = delete;
+    void release() {
+        db_.exec("RELEASE " + name_);
+        done_ = true;
+    }
+
+  private:
+    SQLite::Database& db_;
+    std::string name_;
+    bool done_ = false;
+};
+
+struct Store::Impl {
+    StoreOptions options;
+    std::unique_ptr<SQLite::Database> db;
+    StationLock lock;
+    std::array<TableState, kTableCount> tables{};
+    std::array<Mirror, kTableCount> mirrors{};
+    std::array<Error, 2> fileError{};  // a file that could not be prepared (not a database, ...)
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
+    std::map<Bytes, SecretKey> keys;  // derived keys by salt
+    int txDepth = 0;
+    std::uint64_t writeGeneration = 1;
+
+    static const char* schemaOf(const TableDef& def) { return schemaName(def); }
+    static std::string qualified(const TableDef& def) { return qualifiedName(def); }
+    static std::string readTable(const TableDef& def) { return readTableName(def); }
+
+    // A cached prepared statement, reset and cleared: never left active between calls.
+    SQLite::Statement& statement(const std::string& sql);
+    Stmt use(const std::string& sql) { return Stmt(statement(sql)); }
+    Error fromException(const std::exception& e) const;
+    void wrote() { ++writeGeneration; }
+
+    // Structure (store_schema.cpp)
+    Error checkStructure(const TableDef& def);
+    Error createTable(const TableDef& def);
+    Error upgradeTable(const TableDef& def);
+    Error rebuildIndexes(const TableDef& def);
+    std::optional<SecretKey> ownerKey(FileId file, Error& error);
+
+    // Record values (store_records.cpp)
+    void bindValues(SQLite::Statement& st, int firstIndex, const TableDef& def, const Row& row);
+    Row readValues(SQLite::Statement& st, int firstColumn, const TableDef& def) const;
+    Error refreshMirror(const TableDef& def);
+    Error writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert);
+};
+
+// Canonical stored form of a row: texts trimmed and cut to width, memos cut to size, numbers kept
+// in range of their type.
+Row normalized(const TableDef& def, const Row& row);
+// Names of the fold columns a table needs (text fields inside case-insensitive keys).
+bool needsFold(const TableDef& def, int field);
+std::string foldColumn(const TableDef& def, int field);
+// The SQL expression a key component is ordered by.
+std::string keyColumn(const TableDef& def, const KeyDef& key, int component);
+// "NOT ("A" = 0 AND "B" = '')": the records a key that leaves out empty records keeps.
+std::string keepPredicate(const TableDef& def, const KeyDef& key);
+// INSERT of every value slot and fold column, after "_rid" (and "_version" when asked); a NULL
+// "_rid" lets the table number the record.
+std::string plainInsertSql(const std::string& table, const TableDef& def, bool withVersion = false);
+Bytes serializeRow(const TableDef& def, const Row& row);
+std::optional<Row> deserializeRow(const TableDef& def, const Bytes& bytes);
+
+}  // namespace tp::store

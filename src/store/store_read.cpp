@@ -1,0 +1,428 @@
+// Reads: get by key, duplicate checks and reading in key or physical order through cursors. A page
+// is one keyset query continuing from the last record read: a row-value comparison when every key
+// component runs the same way as the tie-breaking rowid, otherwise a union of equality-prefix
+// seeks, one per component, so every branch is an index search and no read ever counts past an
+// offset.
+#include "store/casefold.h"
+#include "store/store_impl.h"
+
+namespace tp::store {
+
+namespace {
+
+constexpr int kReadAhead = 16;
+
+const KeyDef* keyOf(const ReadOrder& order, Error& e) {
+    if (order.key.empty()) return nullptr;
+    const KeyDef* k = tableDef(order.table).findKey(order.key);
+    if (!k) e = Error::of(kInvalidKeyFile, "unknown key " + order.key);
+    return k;
+}
+
+// The value a key component is compared by: folded text for case-insensitive components.
+Value keyValue(const TableDef& def, const KeyDef& key, int component, const Row& row) {
+    const FieldDef& f = def.fields[key.components[component].field];
+    const Value& v = row.values[f.slot];
+    if (f.type == FieldType::String && !key.caseSensitive)
+        return foldCase(std::get<std::string>(v));
+    return v;
+}
+
+bool allEmpty(const TableDef& def, const KeyDef& key, const Row& row) {
+    for (const auto& c : key.components) {
+        const Value& v = row.values[def.fields[c.field].slot];
+        if (const auto* s = std::get_if<std::string>(&v)) {
+            if (!s->empty()) return false;
+        } else if (std::get<std::int64_t>(v) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string selectColumns(const TableDef& def) {
+    std::string cols = "\"_rid\", \"_version\"";
+    for (int slot = 0; slot < def.valueCount; ++slot)
+        cols += ", " + sqlName(def.columnName(slot));
+    return cols;
+}
+
+void bindAll(SQLite::Statement& st, const std::vector<Value>& params) {
+    int i = 1;
+    for (const auto& v : params) {
+        if (const auto* s = std::get_if<std::string>(&v))
+            st.bind(i++, *s);
+        else
+            st.bind(i++, static_cast<std::int64_t>(std::get<std::int64_t>(v)));
+    }
+}
+
+// Conditions that every read of a key carries: the key's own "leave out empty" predicate (so the
+// planner may use its partial index) and the compiled filter.
+std::string baseWhere(const std::string& keep, const std::string& filterSql) {
+    std::string w;
+    if (!keep.empty()) w = keep;
+    if (!filterSql.empty()) w += (w.empty() ? "(" : " AND (") + filterSql + ")";
+    return w;
+}
+
+std::string joinWhere(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + " AND " + b;
+}
+
+struct PageQuery {
+    std::string sql;
+    std::vector<Value> params;
+    bool nothing = false;  // the read cannot return anything (before the start, after the end)
+};
+
+}  // namespace
+
+struct PageBuilder {
+    const TableDef& def;
+    const KeyDef* key;
+    std::string table;
+    std::string where;  // base conditions
+    std::vector<Value> whereParams;
+
+    // Order of component i (n = rowid) in the reading direction.
+    bool descending(int i, bool forward) const {
+        bool desc = i < static_cast<int>(key->components.size()) && key->components[i].descending;
+        return forward ? desc : !desc;
+    }
+    std::string column(int i) const {
+        return i < static_cast<int>(key->components.size()) ? keyColumn(def, *key, i) : "\"_rid\"";
+    }
+    std::string orderBy(int from, bool forward, bool aliases) const {
+        std::string s;
+        int n = static_cast<int>(key->components.size());
+        for (int i = from; i <= n; ++i) {
+            if (!s.empty()) s += ", ";
+            s += aliases ? (i < n ? "_k" + std::to_string(i) : std::string("\"_rid\"")) : column(i);
+            s += descending(i, forward) ? " DESC" : " ASC";
+        }
+        return s;
+    }
+    bool uniform() const {
+        for (const auto& c : key->components)
+            if (c.descending) return false;
+        return true;
+    }
+
+    PageQuery physical(Cursor::Anchor anchor, std::int64_t id, bool forward, int n) const;
+    PageQuery keyed(Cursor::Anchor anchor, const Row& anchorRow, std::int64_t id, bool forward,
+                    int n) const;
+};
+
+PageQuery PageBuilder::physical(Cursor::Anchor anchor, std::int64_t id, bool forward, int n) const {
+    PageQuery q;
+    if ((forward && anchor == Cursor::Anchor::End) ||
+        (!forward && anchor == Cursor::Anchor::Start)) {
+        q.nothing = true;
+        return q;
+    }
+    std::string w = where;
+    q.params = whereParams;
+    if (anchor == Cursor::Anchor::AtRecord) {
+        w = joinWhere(w, forward ? "\"_rid\" > ?" : "\"_rid\" < ?");
+        q.params.push_back(id);
+    }
+    q.sql = "SELECT " + selectColumns(def) + " FROM " + table + (w.empty() ? "" : " WHERE " + w) +
+            " ORDER BY \"_rid\"" + (forward ? " ASC" : " DESC") + " LIMIT " + std::to_string(n);
+    return q;
+}
+
+PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::int64_t id,
+                             bool forward, int n) const {
+    PageQuery q;
+    const int comps = static_cast<int>(key->components.size());
+    const std::string limit = " LIMIT " + std::to_string(n);
+    if ((forward && anchor == Cursor::Anchor::End) ||
+        (!forward && anchor == Cursor::Anchor::Start)) {
+        q.nothing = true;
+        return q;
+    }
+    if (anchor == Cursor::Anchor::Start || anchor == Cursor::Anchor::End) {
+        q.params = whereParams;
+        q.sql = "SELECT " + selectColumns(def) + " FROM " + table +
+                (where.empty() ? "" : " WHERE " + where) + " ORDER BY " +
+                orderBy(0, forward, false) + limit;
+        return q;
+    }
+    std::vector<Value> values;
+    for (int i = 0; i < comps; ++i)
+        values.push_back(keyValue(def, *key, i, anchorRow));
+    const bool inclusive = anchor == Cursor::Anchor::AtValues && forward;
+    const bool atValues = anchor == Cursor::Anchor::AtValues;
+    // Row values: one comparison over every component and the rowid, served by the index as a
+    // range.
+    if (uniform()) {
+        std::string lhs, rhs;
+        int width = atValues ? comps : comps + 1;
+        for (int i = 0; i < width; ++i) {
+            lhs += (i ? ", " : "") + column(i);
+            rhs += i ? ", ?" : "?";
+        }
+        std::string op = forward ? (inclusive ? ">=" : ">") : "<";
+        q.params = whereParams;
+        q.params.insert(q.params.end(), values.begin(), values.end());
+        if (!atValues) q.params.push_back(id);
+        q.sql = "SELECT " + selectColumns(def) + " FROM " + table + " WHERE " +
+                joinWhere(where, "(" + lhs + ") " + op + " (" + rhs + ")") + " ORDER BY " +
+                orderBy(0, forward, false) + limit;
+        return q;
+    }
+    // Mixed directions: branch j holds the records equal to the anchor in components 0..j-1 and
+    // past it in component j; deeper branches come first in reading order.
+    std::string keyCols;
+    for (int i = 0; i < comps; ++i)
+        keyCols += ", " + column(i) + " AS _k" + std::to_string(i);
+    std::string sql;
+    int branch = 0;
+    auto addBranch = [&](int depth, bool strict) {
+        std::string cond;
+        std::vector<Value> params = whereParams;
+        for (int i = 0; i < depth; ++i) {
+            cond = joinWhere(cond, column(i) + " = ?");
+            params.push_back(values[i]);
+        }
+        int orderFrom = depth;
+        if (strict) {
+            bool desc = descending(depth, forward);
+            cond = joinWhere(cond, column(depth) + (desc ? " < ?" : " > ?"));
+            params.push_back(depth < comps ? values[depth] : Value(id));
+        }
+        if (!sql.empty()) sql += " UNION ALL ";
+        sql += "SELECT * FROM (SELECT " + selectColumns(def) + keyCols + ", " +
+               std::to_string(branch++) + " AS _b FROM " + table + " WHERE " +
+               joinWhere(where, cond) + " ORDER BY " + orderBy(orderFrom, forward, false) + limit +
+               ")";
+        q.params.insert(q.params.end(), params.begin(), params.end());
+    };
+    if (inclusive) addBranch(comps, false);
+    for (int depth = atValues ? comps - 1 : comps; depth >= 0; --depth)
+        addBranch(depth, true);
+    q.sql = sql + " ORDER BY _b ASC, " + orderBy(0, forward, true) + limit;
+    return q;
+}
+
+namespace {
+
+PageBuilder builderFor(const Cursor& c, const TableDef& def, const KeyDef* key, Error& e) {
+    PageBuilder b{def, key, readTableName(def), {}, {}};
+    std::string filterSql;
+    if (!c.filter().empty()) {
+        FilterError why;
+        if (!c.filter().toSql(def, c.bindings(), filterSql, b.whereParams, &why)) {
+            e = Error::of(kInvalidFilter, why.describe());
+            return b;
+        }
+    }
+    b.where = baseWhere(key ? keepPredicate(def, *key) : std::string(), filterSql);
+    return b;
+}
+
+}  // namespace
+
+Cursor::Cursor(ReadOrder order, Filter filter, FilterBindings bindings)
+    : order_(std::move(order)), filter_(std::move(filter)), bindings_(std::move(bindings)) {}
+
+void Cursor::clearFilter() {
+    filter_ = Filter();
+    ahead_.clear();
+}
+
+void Store::setToStart(Cursor& c) {
+    c.anchor_ = Cursor::Anchor::Start;
+    c.ahead_.clear();
+}
+
+void Store::setToEnd(Cursor& c) {
+    c.anchor_ = Cursor::Anchor::End;
+    c.ahead_.clear();
+}
+
+void Store::setToValues(Cursor& c, const Row& values) {
+    c.anchor_ = Cursor::Anchor::AtValues;
+    c.anchorRow_ = normalized(tableDef(c.order().table), values);
+    c.ahead_.clear();
+}
+
+void Store::setToRecord(Cursor& c, const StoredRow& record) {
+    c.anchor_ = Cursor::Anchor::AtRecord;
+    c.anchorRow_ = record.row;
+    c.anchorId_ = record.stamp.pos.id;
+    c.ahead_.clear();
+}
+
+void Store::watchNext(Cursor& c) {
+    c.watchNext_ = true;
+}
+
+std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
+    const TableDef& def = tableDef(c.order().table);
+    Error e;
+    const KeyDef* key = keyOf(c.order(), e);
+    PageBuilder b = builderFor(c, def, key, e);
+    auto q = key ? b.keyed(c.anchor_, c.anchorRow_, c.anchorId_, forward, n)
+                 : b.physical(c.anchor_, c.anchorId_, forward, n);
+    return q.sql;
+}
+
+Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out) {
+    out.clear();
+    const TableDef& def = tableDef(c.order().table);
+    Error e;
+    const KeyDef* key = keyOf(c.order(), e);
+    if (e) return e;
+    PageBuilder b = builderFor(c, def, key, e);
+    if (e) return e;
+    auto q = key ? b.keyed(c.anchor_, c.anchorRow_, c.anchorId_, forward, n)
+                 : b.physical(c.anchor_, c.anchorId_, forward, n);
+    if (q.nothing) return Error::of(kEndOfFile);
+    try {
+        if (def.encrypted)
+            if (Error m = impl_->refreshMirror(def)) return m;
+        auto st = impl_->use(q.sql);
+        bindAll(*st, q.params);
+        bool watch = c.watchNext_;
+        c.watchNext_ = false;
+        while (st->executeStep()) {
+            StoredRow r;
+            r.row = impl_->readValues(*st, 2, def);
+            r.stamp =
+                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
+            out.push_back(std::move(r));
+        }
+    } catch (const std::exception& ex) {
+        return impl_->fromException(ex);
+    }
+    if (out.empty()) return Error::of(kEndOfFile);
+    return {};
+}
+
+Error Store::nextPage(Cursor& c, int n, std::vector<StoredRow>& out) {
+    c.ahead_.clear();
+    Error e = readPage(c, true, n, out);
+    if (!e) setToRecord(c, out.back());
+    return e;
+}
+
+Error Store::previousPage(Cursor& c, int n, std::vector<StoredRow>& out) {
+    c.ahead_.clear();
+    Error e = readPage(c, false, n, out);
+    if (!e) setToRecord(c, out.back());
+    return e;
+}
+
+Error Store::next(Cursor& c, StoredRow& out) {
+    bool fresh = c.watchNext_ || c.ahead_.empty() || c.aheadPos_ >= c.ahead_.size() ||
+                 c.aheadGeneration_ != impl_->writeGeneration;
+    if (fresh) {
+        std::vector<StoredRow> page;
+        int n = c.watchNext_ ? 1 : kReadAhead;
+        if (Error e = readPage(c, true, n, page)) return e;
+        c.ahead_ = std::move(page);
+        c.aheadPos_ = 0;
+        c.aheadGeneration_ = impl_->writeGeneration;
+    }
+    out = c.ahead_[c.aheadPos_++];
+    auto ahead = std::move(c.ahead_);
+    auto pos = c.aheadPos_;
+    setToRecord(c, out);
+    c.ahead_ = std::move(ahead);
+    c.aheadPos_ = pos;
+    return {};
+}
+
+Error Store::previous(Cursor& c, StoredRow& out) {
+    std::vector<StoredRow> page;
+    c.ahead_.clear();
+    if (Error e = readPage(c, false, 1, page)) return e;
+    out = std::move(page.front());
+    setToRecord(c, out);
+    return {};
+}
+
+Error Store::checkFilter(TableId table, const Filter& filter, const FilterBindings& bindings) {
+    if (filter.empty()) return {};
+    std::string sql;
+    FilterError why;
+    std::vector<Value> params;
+    if (!filter.toSql(tableDef(table), bindings, sql, params, &why))
+        return Error::of(kInvalidFilter, why.describe());
+    return {};
+}
+
+Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
+    const TableDef& def = tableDef(order.table);
+    Error e;
+    const KeyDef* key = keyOf(order, e);
+    if (e) return e;
+    if (!key) return Error::of(kInvalidKeyFile, "get needs a key");
+    Row values = normalized(def, io);
+    if (!key->keepEmpty && allEmpty(def, *key, values)) return Error::of(kNoRecord);
+    std::string cond = keepPredicate(def, *key);
+    std::vector<Value> params;
+    for (int i = 0; i < static_cast<int>(key->components.size()); ++i) {
+        cond = joinWhere(cond, keyColumn(def, *key, i) + " = ?");
+        params.push_back(keyValue(def, *key, i, values));
+    }
+    try {
+        if (def.encrypted)
+            if (Error m = impl_->refreshMirror(def)) return m;
+        auto st = impl_->use("SELECT " + selectColumns(def) + " FROM " + readTableName(def) +
+                             " WHERE " + cond + " ORDER BY \"_rid\" LIMIT 1");
+        bindAll(*st, params);
+        if (!st->executeStep()) return Error::of(kNoRecord);
+        io = impl_->readValues(*st, 2, def);
+        if (stamp)
+            *stamp =
+                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
+        return {};
+    } catch (const std::exception& ex) {
+        return impl_->fromException(ex);
+    }
+}
+
+Error Store::checkDuplicate(const ReadOrder& order, const Row& row, Position self) {
+    const TableDef& def = tableDef(order.table);
+    Error e;
+    const KeyDef* key = keyOf(order, e);
+    if (e) return e;
+    if (!key || !key->unique) return {};
+    Row values = normalized(def, row);
+    if (!key->keepEmpty && allEmpty(def, *key, values)) return {};
+    std::string cond = keepPredicate(def, *key);
+    std::vector<Value> params;
+    for (int i = 0; i < static_cast<int>(key->components.size()); ++i) {
+        cond = joinWhere(cond, keyColumn(def, *key, i) + " = ?");
+        params.push_back(keyValue(def, *key, i, values));
+    }
+    cond = joinWhere(cond, "\"_rid\" <> ?");
+    params.push_back(self.id);
+    try {
+        if (def.encrypted)
+            if (Error m = impl_->refreshMirror(def)) return m;
+        auto st = impl_->use("SELECT 1 FROM " + readTableName(def) + " WHERE " + cond + " LIMIT 1");
+        bindAll(*st, params);
+        if (st->executeStep()) return Error::of(kDuplicateKey, describeKey(order));
+        return {};
+    } catch (const std::exception& ex) {
+        return impl_->fromException(ex);
+    }
+}
+
+std::string Store::describeKey(const ReadOrder& order) {
+    const TableDef& def = tableDef(order.table);
+    const KeyDef* key = def.findKey(order.key);
+    if (!key) return order.key;
+    std::string s = def.prefix + ":" + key->name + " (";
+    for (std::size_t i = 0; i < key->components.size(); ++i)
+        s += (i ? ", " : "") + def.prefix + ":" + def.fields[key->components[i].field].name;
+    return s + ")";
+}
+
+}  // namespace tp::store

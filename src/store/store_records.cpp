@@ -1,0 +1,314 @@
+// How records are stored: the canonical form of values, fold columns for case-insensitive keys,
+// binding and reading of columns, and the encrypted tables (sealed blobs with keyed-hash columns
+// for their unique keys, read through a decrypted temp mirror that is rebuilt when any station
+// wrote).
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "store/casefold.h"
+#include "store/store_impl.h"
+
+namespace tp::store {
+
+std::string sqlName(std::string_view name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+namespace {
+
+std::int64_t clampTo(FieldType t, std::int64_t v) {
+    auto clamp = [v](std::int64_t lo, std::int64_t hi) { return std::min(std::max(v, lo), hi); };
+    switch (t) {
+        case FieldType::Long:
+            return clamp(std::numeric_limits<std::int32_t>::min(),
+                         std::numeric_limits<std::int32_t>::max());
+        case FieldType::Short:
+            return clamp(std::numeric_limits<std::int16_t>::min(),
+                         std::numeric_limits<std::int16_t>::max());
+        case FieldType::Byte:
+            return clamp(0, 255);
+        case FieldType::String:
+            break;
+    }
+    return v;
+}
+
+std::string textOf(const Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return std::to_string(std::get<std::int64_t>(v));
+}
+
+std::int64_t numberOf(const Value& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    try {
+        return std::stoll(std::get<std::string>(v));
+    } catch (...) {
+        return 0;
+    }
+}
+
+void putU32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+bool getU32(const Bytes& b, std::size_t& at, std::uint32_t& v) {
+    if (at + 4 > b.size()) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
+    at += 4;
+    return true;
+}
+
+}  // namespace
+
+std::string plainInsertSql(const std::string& table, const TableDef& def, bool withVersion) {
+    std::string names = "\"_rid\"", marks = "?";
+    if (withVersion) {
+        names += ", \"_version\"";
+        marks += ", ?";
+    }
+    for (int slot = 0; slot < def.valueCount; ++slot) {
+        names += ", " + sqlName(def.columnName(slot));
+        marks += ", ?";
+    }
+    for (std::size_t f = 0; f < def.fields.size(); ++f)
+        if (needsFold(def, static_cast<int>(f))) {
+            names += ", " + sqlName(foldColumn(def, static_cast<int>(f)));
+            marks += ", ?";
+        }
+    return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+}
+
+Row normalized(const TableDef& def, const Row& in) {
+    Row row = emptyRow(def);
+    for (const auto& f : def.fields) {
+        for (int i = 0; i < f.dims; ++i) {
+            std::size_t s = static_cast<std::size_t>(f.slot + i);
+            if (s >= in.values.size()) continue;
+            if (f.type == FieldType::String)
+                row.values[s] = fitText(textOf(in.values[s]), f.width);
+            else
+                row.values[s] = clampTo(f.type, numberOf(in.values[s]));
+        }
+    }
+    for (const auto& m : def.memos) {
+        std::size_t s = static_cast<std::size_t>(m.slot);
+        if (s < in.values.size()) row.values[s] = cutBytes(textOf(in.values[s]), m.maxBytes);
+    }
+    return row;
+}
+
+bool needsFold(const TableDef& def, int field) {
+    if (def.fields[field].type != FieldType::String) return false;
+    for (const auto& k : def.keys) {
+        if (k.caseSensitive) continue;
+        for (const auto& c : k.components)
+            if (c.field == field) return true;
+    }
+    return false;
+}
+
+std::string foldColumn(const TableDef& def, int field) {
+    return "_f_" + def.fields[field].name;
+}
+
+std::string keyColumn(const TableDef& def, const KeyDef& key, int component) {
+    int field = key.components[component].field;
+    if (def.fields[field].type == FieldType::String && !key.caseSensitive)
+        return sqlName(foldColumn(def, field));
+    return sqlName(def.fields[field].name);
+}
+
+std::string keepPredicate(const TableDef& def, const KeyDef& key) {
+    if (key.keepEmpty) return {};
+    std::string s = "NOT (";
+    for (std::size_t i = 0; i < key.components.size(); ++i) {
+        const auto& f = def.fields[key.components[i].field];
+        if (i) s += " AND ";
+        s += sqlName(f.name) + (f.type == FieldType::String ? " = ''" : " = 0");
+    }
+    return s + ")";
+}
+
+Bytes serializeRow(const TableDef& def, const Row& row) {
+    Bytes b;
+    for (int slot = 0; slot < def.valueCount; ++slot) {
+        std::string name = def.columnName(slot);
+        std::string value;
+        unsigned char tag = 0;
+        if (const auto* s = std::get_if<std::string>(&row.values[slot])) {
+            tag = 1;
+            value = *s;
+        } else {
+            value = std::to_string(std::get<std::int64_t>(row.values[slot]));
+        }
+        putU32(b, static_cast<std::uint32_t>(name.size()));
+        b.insert(b.end(), name.begin(), name.end());
+        b.push_back(tag);
+        putU32(b, static_cast<std::uint32_t>(value.size()));
+        b.insert(b.end(), value.begin(), value.end());
+    }
+    return b;
+}
+
+// Values are matched by column name, so a record sealed under an older layout still reads.
+std::optional<Row> deserializeRow(const TableDef& def, const Bytes& b) {
+    Row row = emptyRow(def);
+    std::size_t at = 0;
+    while (at < b.size()) {
+        std::uint32_t n = 0, len = 0;
+        if (!getU32(b, at, n) || at + n + 1 > b.size()) return std::nullopt;
+        std::string name(b.begin() + at, b.begin() + at + n);
+        at += n;
+        unsigned char tag = b[at++];
+        if (!getU32(b, at, len) || at + len > b.size()) return std::nullopt;
+        std::string value(b.begin() + at, b.begin() + at + len);
+        at += len;
+        for (int slot = 0; slot < def.valueCount; ++slot) {
+            if (def.columnName(slot) != name) continue;
+            if (tag == 1)
+                row.values[slot] = value;
+            else
+                row.values[slot] = numberOf(Value(value));
+        }
+    }
+    return normalized(def, row);
+}
+
+void Store::Impl::bindValues(SQLite::Statement& st, int index, const TableDef& def,
+                             const Row& row) {
+    for (int slot = 0; slot < def.valueCount; ++slot) {
+        const Value& v = row.values[slot];
+        if (const auto* s = std::get_if<std::string>(&v))
+            st.bind(index++, *s);
+        else
+            st.bind(index++, static_cast<std::int64_t>(std::get<std::int64_t>(v)));
+    }
+    for (std::size_t f = 0; f < def.fields.size(); ++f)
+        if (needsFold(def, static_cast<int>(f)))
+            st.bind(index++, foldCase(std::get<std::string>(row.values[def.fields[f].slot])));
+}
+
+Row Store::Impl::readValues(SQLite::Statement& st, int column, const TableDef& def) const {
+    Row row = emptyRow(def);
+    for (int slot = 0; slot < def.valueCount; ++slot, ++column) {
+        auto col = st.getColumn(column);
+        if (std::holds_alternative<std::string>(row.values[slot]))
+            row.values[slot] = col.isNull() ? std::string() : col.getString();
+        else
+            row.values[slot] = static_cast<std::int64_t>(col.getInt64());
+    }
+    return row;
+}
+
+Error Store::Impl::refreshMirror(const TableDef& def) {
+    Mirror& m = mirrors[static_cast<int>(def.id)];
+    try {
+        std::int64_t version = 0;
+        {
+            auto dv = use(std::string("PRAGMA ") + schemaOf(def) + ".data_version");
+            dv->executeStep();
+            version = dv->getColumn(0).getInt64();
+        }
+        if (m.built && m.generation == writeGeneration && m.dataVersion == version) return {};
+        Error e;
+        auto key = ownerKey(def.file, e);
+        if (!key) return e;
+        std::string mirror = readTable(def);
+        db->exec("DELETE FROM " + mirror);
+        SQLite::Statement& ins = statement(plainInsertSql(mirror, def, true));
+        auto sel = use("SELECT \"_rid\", \"_version\", \"_blob\" FROM " + qualified(def));
+        while (sel->executeStep()) {
+            auto blob = sel->getColumn(2);
+            const auto* p = static_cast<const unsigned char*>(blob.getBlob());
+            Bytes sealed(p, p + blob.getBytes());
+            auto plain = unseal(*key, sealed);
+            std::optional<Row> row = plain ? deserializeRow(def, *plain) : std::nullopt;
+            if (!row)
+                return Error::of(kAccessDenied,
+                                 "a record of " + def.label + " cannot be decrypted");
+            Stmt insert(ins);
+            insert->bind(1, static_cast<std::int64_t>(sel->getColumn(0).getInt64()));
+            insert->bind(2, static_cast<std::int64_t>(sel->getColumn(1).getInt64()));
+            bindValues(ins, 3, def, *row);
+            insert->exec();
+        }
+        m.built = true;
+        m.generation = writeGeneration;
+        m.dataVersion = version;
+        return {};
+    } catch (const std::exception& e) {
+        return fromException(e);
+    }
+}
+
+Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert) {
+    Error e;
+    auto key = ownerKey(def.file, e);
+    if (!key) return e;
+    Bytes sealed = seal(*key, serializeRow(def, row));
+    std::string sql;
+    std::vector<std::string> hashCols;
+    std::vector<std::optional<Bytes>> hashes;
+    for (const auto& k : def.keys) {
+        if (!k.unique) continue;
+        hashCols.push_back(sqlName("_h_" + k.name));
+        std::string joined;
+        bool allEmpty = true;
+        for (const auto& c : k.components) {
+            const Value& v = row.values[def.fields[c.field].slot];
+            std::string t = textOf(v);
+            if (!(t.empty() || t == "0")) allEmpty = false;
+            joined += (k.caseSensitive ? t : foldCase(t)) + '\x1f';
+        }
+        hashes.push_back(allEmpty && !k.keepEmpty ? std::nullopt
+                                                  : std::optional<Bytes>(keyedHash(*key, joined)));
+    }
+    if (insert) {
+        std::string cols = "\"_version\", \"_blob\"", marks = "1, ?";
+        for (const auto& h : hashCols) {
+            cols += ", " + h;
+            marks += ", ?";
+        }
+        sql = "INSERT INTO " + qualified(def) + " (" + cols + ") VALUES (" + marks + ")";
+    } else {
+        sql = "UPDATE " + qualified(def) + " SET \"_version\" = \"_version\" + 1, \"_blob\" = ?";
+        for (const auto& h : hashCols)
+            sql += ", " + h + " = ?";
+        sql += " WHERE \"_rid\" = ?";
+        if (stamp->watched) sql += " AND \"_version\" = ?";
+    }
+    sql += " RETURNING \"_rid\", \"_version\"";
+    auto st = use(sql);
+    int i = 1;
+    st->bind(i++, sealed.data(), static_cast<int>(sealed.size()));
+    for (const auto& h : hashes) {
+        if (h)
+            st->bind(i++, h->data(), static_cast<int>(h->size()));
+        else
+            st->bind(i++);
+    }
+    if (!insert) {
+        st->bind(i++, static_cast<std::int64_t>(stamp->pos.id));
+        if (stamp->watched) st->bind(i++, static_cast<std::int64_t>(stamp->version));
+    }
+    bool changed = st->executeStep();
+    if (changed && stamp) {
+        stamp->pos.id = st->getColumn(0).getInt64();
+        stamp->version = st->getColumn(1).getInt64();
+    }
+    while (changed && st->executeStep()) {
+    }
+    wrote();
+    if (!changed) return Error::of(stamp->watched ? kChangedElsewhere : kNoRecord);
+    return {};
+}
+
+}  // namespace tp::store

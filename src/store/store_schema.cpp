@@ -1,0 +1,319 @@
+// The stored structure of the tables: SQL generated from the declared description, the check made
+// when a table is opened (2 missing, 47 layout differs, 46 keys differ), creation, the structure
+// upgrade that rebuilds a table under the declared layout keeping its records, key rebuilds and the
+// owner key of the encrypted tables.
+#include <set>
+
+#include "store/casefold.h"
+#include "store/migrations/migrations.h"
+#include "store/store_impl.h"
+
+namespace tp::store {
+
+namespace {
+
+std::string columnsDdl(const TableDef& def, bool mirror) {
+    std::string s =
+        mirror ? "\"_rid\" INTEGER PRIMARY KEY" : "\"_rid\" INTEGER PRIMARY KEY AUTOINCREMENT";
+    s += ", \"_version\" INTEGER NOT NULL DEFAULT 1";
+    if (def.encrypted && !mirror) {
+        s += ", \"_blob\" BLOB NOT NULL";
+        for (const auto& k : def.keys)
+            if (k.unique) s += ", " + sqlName("_h_" + k.name) + " BLOB";
+        return s;
+    }
+    for (const auto& f : def.fields)
+        for (int i = 0; i < f.dims; ++i)
+            s += ", " + sqlName(def.columnName(f.slot + i)) +
+                 (f.type == FieldType::String ? " TEXT NOT NULL DEFAULT ''"
+                                              : " INTEGER NOT NULL DEFAULT 0");
+    for (const auto& m : def.memos)
+        s += ", " + sqlName(m.name) + " TEXT NOT NULL DEFAULT ''";
+    for (std::size_t f = 0; f < def.fields.size(); ++f)
+        if (needsFold(def, static_cast<int>(f)))
+            s += ", " + sqlName(foldColumn(def, static_cast<int>(f))) + " TEXT NOT NULL DEFAULT ''";
+    return s;
+}
+
+std::string indexName(const TableDef& def, const KeyDef& key) {
+    return def.storedName + "_" + key.name;
+}
+
+// CREATE INDEX statements of the stored table (tableName without schema).
+std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
+    std::vector<std::string> out;
+    for (const auto& k : def.keys) {
+        if (def.encrypted) {
+            if (!k.unique) continue;
+            out.push_back("CREATE UNIQUE INDEX " + std::string(schema) + "." +
+                          sqlName(indexName(def, k)) + " ON " + sqlName(def.storedName) + " (" +
+                          sqlName("_h_" + k.name) + ")");
+            continue;
+        }
+        std::string cols;
+        for (std::size_t i = 0; i < k.components.size(); ++i) {
+            if (i) cols += ", ";
+            cols += keyColumn(def, k, static_cast<int>(i));
+            if (k.components[i].descending) cols += " DESC";
+        }
+        std::string s = std::string(k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema +
+                        "." + sqlName(indexName(def, k)) + " ON " + sqlName(def.storedName) + " (" +
+                        cols + ")";
+        std::string keep = keepPredicate(def, k);
+        if (!keep.empty()) s += " WHERE " + keep;
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::set<std::string> declaredColumns(const TableDef& def) {
+    std::set<std::string> cols{"_rid", "_version"};
+    if (def.encrypted) {
+        cols.insert("_blob");
+        for (const auto& k : def.keys)
+            if (k.unique) cols.insert("_h_" + k.name);
+        return cols;
+    }
+    for (int slot = 0; slot < def.valueCount; ++slot)
+        cols.insert(def.columnName(slot));
+    for (std::size_t f = 0; f < def.fields.size(); ++f)
+        if (needsFold(def, static_cast<int>(f))) cols.insert(foldColumn(def, static_cast<int>(f)));
+    return cols;
+}
+
+std::set<std::string> storedColumns(SQLite::Database& db, const TableDef& def) {
+    std::set<std::string> cols;
+    SQLite::Statement st(db, std::string("PRAGMA ") + schemaName(def) + ".table_info(" +
+                                 sqlName(def.storedName) + ")");
+    while (st.executeStep())
+        cols.insert(st.getColumn(1).getString());
+    return cols;
+}
+
+bool tableExists(SQLite::Database& db, const char* schema, const std::string& name) {
+    SQLite::Statement st(db, std::string("SELECT count(*) FROM ") + schema +
+                                 ".sqlite_master WHERE type = 'table' AND name = ?");
+    st.bind(1, name);
+    st.executeStep();
+    return st.getColumn(0).getInt() > 0;
+}
+
+void registerTable(SQLite::Database& db, const TableDef& def) {
+    SQLite::Statement st(db, std::string("INSERT OR REPLACE INTO ") + schemaName(def) +
+                                 "._tp_tables (name, layout, keys) VALUES (?, ?, ?)");
+    st.bind(1, def.storedName);
+    st.bind(2, def.layoutText());
+    st.bind(3, def.keysText());
+    st.exec();
+}
+
+void createIndexes(SQLite::Database& db, const TableDef& def) {
+    for (const auto& sql : indexDdl(def, schemaName(def)))
+        db.exec(sql);
+}
+
+void dropIndexes(SQLite::Database& db, const TableDef& def) {
+    const char* schema = schemaName(def);
+    std::vector<std::string> names;
+    {
+        SQLite::Statement st(db, std::string("SELECT name FROM ") + schema +
+                                     ".sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+                                     "sql IS NOT NULL");
+        st.bind(1, def.storedName);
+        while (st.executeStep())
+            names.push_back(st.getColumn(0).getString());
+    }
+    for (const auto& n : names)
+        db.exec("DROP INDEX " + std::string(schema) + "." + sqlName(n));
+}
+
+std::string metaText(SQLite::Database& db, const char* schema, const char* name) {
+    SQLite::Statement st(db,
+                         std::string("SELECT value FROM ") + schema + "._tp_meta WHERE name = ?");
+    st.bind(1, name);
+    if (!st.executeStep()) return {};
+    auto c = st.getColumn(0);
+    return std::string(static_cast<const char*>(c.getBlob()), c.getBytes());
+}
+
+}  // namespace
+
+Error Store::Impl::checkStructure(const TableDef& def) {
+    const Error& fe = fileError[static_cast<int>(def.file)];
+    if (fe) return fe;
+    try {
+        const char* schema = schemaOf(def);
+        if (!tableExists(*db, schema, def.storedName)) return Error::of(kFileNotFound, def.label);
+        std::string layout, keys;
+        {
+            SQLite::Statement st(*db, std::string("SELECT layout, keys FROM ") + schema +
+                                          "._tp_tables WHERE name = ?");
+            st.bind(1, def.storedName);
+            if (st.executeStep()) {
+                layout = st.getColumn(0).getString();
+                keys = st.getColumn(1).getString();
+            }
+        }
+        if (layout != def.layoutText() || storedColumns(*db, def) != declaredColumns(def))
+            return Error::of(kLayoutDiffers, def.label);
+        if (keys != def.keysText()) return Error::of(kInvalidKeyFile, def.label);
+        std::set<std::string> have;
+        {
+            SQLite::Statement st(*db, std::string("SELECT sql FROM ") + schema +
+                                          ".sqlite_master WHERE type = 'index' AND tbl_name = ?");
+            st.bind(1, def.storedName);
+            while (st.executeStep())
+                if (!st.getColumn(0).isNull()) have.insert(st.getColumn(0).getString());
+        }
+        for (const auto& sql : indexDdl(def, schema)) {
+            // sqlite_master keeps the statement without the schema qualifier of the index name
+            std::string stored = sql;
+            auto dot = stored.find(std::string(schema) + ".");
+            if (dot != std::string::npos) stored.erase(dot, std::string(schema).size() + 1);
+            if (!have.count(stored)) return Error::of(kInvalidKeyFile, def.label);
+        }
+        if (def.encrypted) {
+            Error e;
+            if (!ownerKey(def.file, e)) return e;
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return fromException(e);
+    }
+}
+
+Error Store::Impl::createTable(const TableDef& def) {
+    const Error& fe = fileError[static_cast<int>(def.file)];
+    if (fe) return fe;
+    try {
+        LocalSavepoint sp(*db, "tp_create");
+        db->exec("CREATE TABLE " + qualified(def) + " (" + columnsDdl(def, false) + ")");
+        createIndexes(*db, def);
+        registerTable(*db, def);
+        sp.release();
+        wrote();
+        return {};
+    } catch (const std::exception& e) {
+        return fromException(e);
+    }
+}
+
+Error Store::Impl::rebuildIndexes(const TableDef& def) {
+    try {
+        LocalSavepoint sp(*db, "tp_rebuild");
+        dropIndexes(*db, def);
+        createIndexes(*db, def);
+        registerTable(*db, def);
+        sp.release();
+        wrote();
+        return {};
+    } catch (const std::exception& e) {
+        return fromException(e);
+    }
+}
+
+// Rebuilds the table under the declared layout: every stored record is read by column name (or
+// decrypted by value name), cut to the declared widths and written into a new table that then
+// takes the old one's place, all in one savepoint so a failure leaves the old table untouched.
+Error Store::Impl::upgradeTable(const TableDef& def) {
+    const Error& fe = fileError[static_cast<int>(def.file)];
+    if (fe) return fe;
+    try {
+        const char* schema = schemaOf(def);
+        if (!tableExists(*db, schema, def.storedName)) return Error::of(kFileNotFound, def.label);
+        std::optional<SecretKey> key;
+        if (def.encrypted) {
+            Error e;
+            key = ownerKey(def.file, e);
+            if (!key) return e;
+        }
+        std::set<std::string> have = storedColumns(*db, def);
+        LocalSavepoint sp(*db, "tp_upgrade");
+        std::string fresh = def.storedName + "__new";
+        db->exec("CREATE TABLE " + std::string(schema) + "." + sqlName(fresh) + " (" +
+                 columnsDdl(def, false) + ")");
+        std::string oldCols;
+        for (const auto& c : have)
+            oldCols += (oldCols.empty() ? "" : ", ") + sqlName(c);
+        SQLite::Statement sel(*db, "SELECT " + oldCols + " FROM " + qualified(def));
+        std::vector<std::pair<std::int64_t, Row>> rows;
+        while (sel.executeStep()) {
+            Row row = emptyRow(def);
+            std::int64_t rid = 0;
+            for (int i = 0; i < sel.getColumnCount(); ++i) {
+                std::string name = sel.getColumnName(i);
+                auto col = sel.getColumn(i);
+                if (name == "_rid") rid = col.getInt64();
+                if (name == "_blob" && key) {
+                    const auto* p = static_cast<const unsigned char*>(col.getBlob());
+                    auto plain = unseal(*key, Bytes(p, p + col.getBytes()));
+                    auto r = plain ? deserializeRow(def, *plain) : std::nullopt;
+                    if (!r) return Error::of(kAccessDenied, "a record cannot be decrypted");
+                    row = *r;
+                }
+                for (int slot = 0; slot < def.valueCount && !def.encrypted; ++slot) {
+                    if (def.columnName(slot) != name) continue;
+                    if (col.isNull()) continue;
+                    if (std::holds_alternative<std::string>(row.values[slot]))
+                        row.values[slot] = col.getString();
+                    else
+                        row.values[slot] = static_cast<std::int64_t>(col.getInt64());
+                }
+            }
+            rows.emplace_back(rid, normalized(def, row));
+        }
+        sel.reset();
+        db->exec("DROP TABLE " + qualified(def));
+        db->exec("ALTER TABLE " + std::string(schema) + "." + sqlName(fresh) + " RENAME TO " +
+                 sqlName(def.storedName));
+        registerTable(*db, def);
+        for (auto& [rid, row] : rows) {
+            Stamp stamp;
+            if (def.encrypted) {
+                Error e = writeEncrypted(def, row, &stamp, true);
+                if (e) return e;
+                db->exec("UPDATE " + qualified(def) + " SET \"_rid\" = " + std::to_string(rid) +
+                         " WHERE \"_rid\" = " + std::to_string(stamp.pos.id));
+                continue;
+            }
+            auto ins = use(plainInsertSql(qualified(def), def));
+            ins->bind(1, static_cast<std::int64_t>(rid));
+            bindValues(*ins, 2, def, row);
+            ins->exec();
+        }
+        createIndexes(*db, def);
+        sp.release();
+        wrote();
+        mirrors[static_cast<int>(def.id)] = Mirror{};
+        return {};
+    } catch (const std::exception& e) {
+        return fromException(e);
+    }
+}
+
+std::optional<SecretKey> Store::Impl::ownerKey(FileId file, Error& error) {
+    const char* schema = file == FileId::Users ? "users" : "main";
+    try {
+        std::string saltText = metaText(*db, schema, "salt");
+        Bytes salt(saltText.begin(), saltText.end());
+        if (auto it = keys.find(salt); it != keys.end()) return it->second;
+        KdfParams p;
+        p.ops = std::stoull(metaText(*db, schema, "kdf_ops"));
+        p.mem = std::stoull(metaText(*db, schema, "kdf_mem"));
+        auto key = deriveKey(options.ownerPassword, salt, p);
+        std::string check = metaText(*db, schema, "check");
+        auto plain = key ? unseal(*key, Bytes(check.begin(), check.end())) : std::nullopt;
+        if (!plain || std::string(plain->begin(), plain->end()) != migrations::kOwnerCheckText) {
+            error =
+                Error::of(kAccessDenied, "the owner password does not open the encrypted tables");
+            return std::nullopt;
+        }
+        keys.emplace(salt, *key);
+        return key;
+    } catch (const std::exception& e) {
+        error = Error::of(kInvalidFile, "the owner key of the file is missing or damaged");
+        return std::nullopt;
+    }
+}
+
+}  // namespace tp::store

@@ -1,0 +1,185 @@
+// Adding, reading, changing and deleting records: canonical stored values, unique keys (40),
+// missing records (35), change detection between stations (89) and the encrypted tables.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "store/casefold.h"
+#include "support/store_fixture.h"
+
+namespace tp::store {
+namespace {
+
+using test::StoreTest;
+
+class RecordsTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        test::openTables(
+            *store, {TableId::Assignment, TableId::People, TableId::Users, TableId::SystemPref});
+    }
+    Person person(std::string shortName, Long number, std::string user = "OWNER") {
+        Person p;
+        p.ShortName = std::move(shortName);
+        p.PersonNumber = number;
+        p.User = std::move(user);
+        p.Type = "Open";
+        return p;
+    }
+};
+
+TEST_F(RecordsTest, AddThenGetByKeyRoundTripsEveryField) {
+    Assignment a;
+    a.AssignNumber = 7;
+    a.PersonNumber = 3;
+    a.Name = "Call the plumber";
+    a.DueDate = 80000;
+    a.SetDayRept = {1, 0, 1, 0, 1, 0, 0};
+    a.GeneralMemo = "line 1\rline 2";
+    a.Log = "Created\r";
+    ASSERT_TRUE(store->add(a).ok());
+    Assignment b;
+    b.AssignNumber = 7;
+    ASSERT_TRUE(store->get("NUMBER_KEY", b).ok());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(RecordsTest, TextIsCutToItsWidthAndMemosToTheirSize) {
+    Person p = person("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);
+    p.LastName = "Müller-Lüdenscheidt-Überlingen-Ährenfeld";  // 25 characters kept, not bytes
+    p.MailAddress = std::string(150, 'x') + std::string(50, 'y') + "é" + "rest";
+    p.FirstName = "Anna   ";
+    ASSERT_TRUE(store->add(p).ok());
+    EXPECT_EQ(p.ShortName, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(p.LastName, "Müller-Lüdenscheidt-Überl");
+    EXPECT_EQ(p.MailAddress.size(), 200u);  // "é" would cross the 200-byte limit: not split
+    EXPECT_EQ(p.FirstName, "Anna");
+}
+
+TEST_F(RecordsTest, UniqueKeysRefuseDuplicatesOnAddAndPut) {
+    Person ann = person("ann", 1);
+    ASSERT_TRUE(store->add(ann).ok());
+    Person dupNumber = person("bob", 1);
+    EXPECT_EQ(store->add(dupNumber).code, kDuplicateKey);
+    // PRIMARY_KEY is ShortName + User, case-insensitive
+    Person dupName = person("ANN", 2);
+    EXPECT_EQ(store->add(dupName).code, kDuplicateKey);
+    Person other = person("ann", 3, "SOMEONE");  // same short name, other owner: allowed
+    Stamp st;
+    ASSERT_TRUE(store->add(other, &st).ok());
+    other.PersonNumber = 1;
+    EXPECT_EQ(store->put(other, st).code, kDuplicateKey);
+    EXPECT_EQ(
+        store->checkDuplicate({TableId::People, "PERSONNUMBER_KEY"}, toRow(other), st.pos).code,
+        kDuplicateKey);
+    other.PersonNumber = 4;
+    EXPECT_TRUE(
+        store->checkDuplicate({TableId::People, "PEO:PERSONNUMBER_KEY"}, toRow(other), st.pos)
+            .ok());
+}
+
+TEST_F(RecordsTest, MissingRecordsAreError35) {
+    Assignment a;
+    a.AssignNumber = 99;
+    EXPECT_EQ(store->get("NUMBER_KEY", a).code, kNoRecord);
+    Row row;
+    EXPECT_EQ(store->getAt(TableId::Assignment, Position{12345}, row).code, kNoRecord);
+    // a record whose key components are all empty is not in that key
+    Assignment blank;
+    ASSERT_TRUE(store->add(blank).ok());
+    EXPECT_EQ(store->get("NUMBER_KEY", blank).code, kNoRecord);
+}
+
+TEST_F(RecordsTest, WatchedPutFailsWith89WhenAnotherStationChangedTheRecord) {
+    auto other = test::connectStation(folder.path());
+    test::openTables(*other, {TableId::Assignment});
+    Assignment a;
+    a.AssignNumber = 1;
+    a.Name = "first";
+    ASSERT_TRUE(store->add(a).ok());
+
+    Assignment mine{}, theirs{};
+    mine.AssignNumber = theirs.AssignNumber = 1;
+    Stamp myStamp, theirStamp;
+    ASSERT_TRUE(store->get("NUMBER_KEY", mine, &myStamp, true).ok());
+    ASSERT_TRUE(other->get("NUMBER_KEY", theirs, &theirStamp, true).ok());
+    theirs.Name = "theirs";
+    ASSERT_TRUE(other->put(theirs, theirStamp).ok());
+    mine.Name = "mine";
+    EXPECT_EQ(store->put(mine, myStamp).code, kChangedElsewhere);
+    // re-reading shows the other station's version and arms detection again
+    Row row;
+    ASSERT_TRUE(store->reget(TableId::Assignment, row, myStamp).ok());
+    EXPECT_EQ(fromRow<Assignment>(row).Name, "theirs");
+    mine = fromRow<Assignment>(row);
+    mine.Name = "mine again";
+    EXPECT_TRUE(store->put(mine, myStamp).ok());
+    // the other station's stamp is now out of date too
+    EXPECT_EQ(other->put(theirs, theirStamp).code, kChangedElsewhere);
+    // a watched delete of a changed record is refused the same way
+    EXPECT_EQ(other->remove(TableId::Assignment, theirStamp).code, kChangedElsewhere);
+    EXPECT_TRUE(store->remove(TableId::Assignment, myStamp).ok());
+}
+
+TEST_F(RecordsTest, EncryptedTablesKeepNoPlainTextInTheFile) {
+    User u;
+    u.UserName = "Zoë";
+    u.LastName = "Secretname";
+    u.Password = hashPassword("4729305816");
+    ASSERT_TRUE(store->add(u).ok());
+    EXPECT_EQ(store->add(u).code, kDuplicateKey);
+    User v;
+    v.UserName = "ZOË";  // unique key compares without letter case
+    EXPECT_EQ(store->add(v).code, kDuplicateKey);
+    User found;
+    found.UserName = "zoë";
+    ASSERT_TRUE(store->get("USERNAME_KEY", found).ok());
+    EXPECT_EQ(found.LastName, "Secretname");
+    EXPECT_TRUE(verifyPassword(found.Password, "4729305816   "));
+    EXPECT_FALSE(verifyPassword(found.Password, "4729305817"));
+    store.reset();
+    std::ifstream f(folder.path() / "USERS.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(bytes.find("Secretname"), std::string::npos);
+    EXPECT_EQ(bytes.find("Zo"), std::string::npos);
+}
+
+TEST_F(RecordsTest, WrongOwnerPasswordIsAClearOpenError) {
+    SystemPref sp;
+    sp.BackupHours = 24;
+    ASSERT_TRUE(store->add(sp).ok());
+    store.reset();
+    auto o = test::testOptions(folder.path());
+    o.ownerPassword = "not the owner";
+    Error e;
+    auto s = Store::connect(o, e);
+    ASSERT_TRUE(s);
+    Error open = s->open(TableId::SystemPref);
+    EXPECT_EQ(open.code, kAccessDenied);
+    EXPECT_NE(open.describe().find("owner password"), std::string::npos);
+    EXPECT_EQ(s->open(TableId::Users).code, kAccessDenied);
+    EXPECT_TRUE(s->open(TableId::Assignment).ok());  // plain tables are unaffected
+}
+
+TEST(CaseFold, FoldsUnicodeLettersAndSharpS) {
+    struct Case {
+        const char* in;
+        const char* folded;
+        const char* upper;
+    } cases[] = {{"Émile", "émile", "ÉMILE"},
+                 {"STRAßE", "strasse", "STRASSE"},
+                 {"ÀÉÎÕÜ", "àéîõü", "ÀÉÎÕÜ"},
+                 {"ΣΟΦΙΑ", "σοφια", "ΣΟΦΙΑ"},
+                 {"abc123", "abc123", "ABC123"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(foldCase(c.in), c.folded) << c.in;
+        EXPECT_EQ(upperCase(c.in), c.upper) << c.in;
+    }
+    EXPECT_EQ(foldCase("\xff\xfe"), "\xff\xfe");  // invalid bytes pass through untouched
+    EXPECT_EQ(fitText("héllo  ", 2), "hé");
+    EXPECT_EQ(cutBytes("aé", 2), "a");
+}
+
+}  // namespace
+}  // namespace tp::store
