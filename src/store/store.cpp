@@ -337,6 +337,18 @@ Error Store::remove(TableId table, const Stamp& stamp) {
     }
 }
 
+std::string Store::explain(const std::string& sql) {
+    std::string plan;
+    try {
+        SQLite::Statement st(*impl_->db, "EXPLAIN QUERY PLAN " + sql);
+        while (st.executeStep())
+            plan += st.getColumn(3).getString() + "\n";
+    } catch (const std::exception& e) {
+        plan += e.what();
+    }
+    return plan;
+}
+
 Error Store::execRaw(const std::string& sql) {
     try {
         impl_->db->exec(sql);

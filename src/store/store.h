@@ -176,6 +176,8 @@ class Store {
 
     // The SQL text of a page read (for the benchmarks' raw comparison and plan checks).
     std::string pageSql(const Cursor& c, bool forward, int n) const;
+    // The query plan SQLite chooses for a statement, one line per step (plan checks in tests).
+    std::string explain(const std::string& sql);
     // Runs a statement directly on the connection (tests and tools only).
     Error execRaw(const std::string& sql);
     std::uint64_t writeGeneration() const;
