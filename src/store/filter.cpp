@@ -395,6 +395,7 @@ class Parser {
         advance();
         if (cur_.kind != Tok::Number) fail(cur_.position, "expected an element number");
         if (cur_.number < 1) fail(cur_.position, "element numbers start at 1");
+        // Any number past every field's elements is reported as out of range when compiled.
         node->element = cur_.number > 1000000 ? 1000000 : static_cast<int>(cur_.number);
         advance();
         expect(Tok::RBracket, "expected ']'");

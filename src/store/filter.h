@@ -16,10 +16,11 @@
 namespace tp::store {
 
 // Hostile input stays bounded: longer text, deeper nesting of parentheses and UPPER() or more
-// comparisons are refused. Depth and count also keep the compiled SQL within the parser-stack and
-// expression-height limits of the database engine.
+// comparisons are refused. Depth and count also keep the compiled SQL within the database engine's
+// parser stack (about 15 levels of parentheses fit in a keyed read's compound query) and its
+// expression height (1000), with room left for the statement around the filter.
 inline constexpr int kMaxFilterLength = 8192;
-inline constexpr int kMaxFilterDepth = 20;
+inline constexpr int kMaxFilterDepth = 12;
 inline constexpr int kMaxFilterComparisons = 500;
 
 // Why a filter does not parse or does not compile; empty message means no error.

@@ -1,8 +1,8 @@
 // Referential integrity: one delete routine and one change routine per parent table, all driven by
 // one table of cascades (integrity.cpp). Each routine runs as a single transaction over the parent
-// and every child table it may touch, with a 2-second lock wait; every failure rolls back and leaves
-// the data exactly as before. Routines show nothing: a failure carries the standard warning the
-// caller passes to StandardWarnings::show().
+// and every child table it may touch, with a 2-second lock wait; every failure rolls back and
+// leaves the data exactly as before. Routines show nothing: a failure carries the standard warning
+// the caller passes to StandardWarnings::show().
 #pragma once
 
 #include <optional>
@@ -26,7 +26,7 @@ struct RoutineResult {
 };
 
 class Integrity {
-public:
+  public:
     Integrity(Store& store, const Translator& translator) : store_(store), tr_(translator) {}
 
     // Deletes the record at `stamp` (re-read inside the transaction) with all its dependants.
@@ -56,7 +56,7 @@ public:
         return r;
     }
 
-private:
+  private:
     Store& store_;
     const Translator& tr_;
 };

@@ -63,6 +63,34 @@ Error Store::Impl::fromException(const std::exception& e) const {
     return Error::driver(se->getErrorCode() == -1 ? 0 : se->getExtendedErrorCode(), se->what());
 }
 
+Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& attachPath) {
+    Error result;
+    try {
+        if (!attachPath.empty()) {
+            SQLite::Statement attach(*db, std::string("ATTACH DATABASE ? AS ") + schema);
+            attach.bind(1, attachPath.string());
+            attach.exec();
+        }
+        db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
+        db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
+        migrations::Context ctx{*db, schema, options.kdf, options.ownerPassword};
+        result = migrations::migrate(ctx);
+    } catch (const std::exception& e) {
+        result = fromException(e);
+    }
+    if (result.code == kDriverError) {
+        int base = result.driverCode & 0xff;
+        if (base == SQLITE_NOTADB) result.code = kInvalidFile;
+    }
+    if (result && !attachPath.empty()) {
+        try {
+            db->exec(std::string("DETACH DATABASE ") + schema);
+        } catch (...) {  // not attached at all: nothing to undo
+        }
+    }
+    return result;
+}
+
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Store::~Store() {
     if (impl_ && impl_->db && impl_->txDepth > 0) {
@@ -104,48 +132,27 @@ std::unique_ptr<Store> Store::connect(const StoreOptions& options, Error& error)
             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
         s.db->setBusyTimeout(options.lockWaitMs);
         registerFunctions(*s.db);
-        SQLite::Statement attach(*s.db, "ATTACH DATABASE ? AS users");
-        attach.bind(1, (options.folder / "USERS.DAT").string());
-        attach.exec();
     } catch (const std::exception& e) {
-        error = s.db ? s.fromException(e) : Error::of(kAccessDenied, e.what());
+        error = Error::of(kAccessDenied, e.what());
         return nullptr;
     }
     s.lock.openFile(options.folder / "TPLDATA.LCK");
-    // A file that cannot be prepared is remembered and reported when one of its tables is opened,
-    // so that the open routine can name the table and end the program cleanly.
-    for (FileId file : {FileId::Data, FileId::Users}) {
-        const char* schema = file == FileId::Users ? "users" : "main";
-        try {
-            s.db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
-            s.db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
-            migrations::Context ctx{*s.db, schema, options.kdf, options.ownerPassword};
-            s.fileError[static_cast<int>(file)] = migrations::migrate(ctx);
-        } catch (const std::exception& e) {
-            s.fileError[static_cast<int>(file)] = s.fromException(e);
-        }
-        if (s.fileError[static_cast<int>(file)].code == kDriverError) {
-            int dc = s.fileError[static_cast<int>(file)].driverCode & 0xff;
-            if (dc == SQLITE_NOTADB) s.fileError[static_cast<int>(file)].code = kInvalidFile;
-        }
+    // A file that cannot be used is remembered and reported when one of its tables is opened, so
+    // that the open routine can name the table and end the program cleanly. A damaged users file is
+    // detached again so that it cannot make the data file unusable too.
+    auto& dataError = s.fileError[static_cast<int>(FileId::Data)];
+    auto& usersError = s.fileError[static_cast<int>(FileId::Users)];
+    dataError = s.prepareFile("main", {});
+    if (dataError) {
+        usersError = dataError;
+        return store;
     }
+    usersError = s.prepareFile("users", options.folder / "USERS.DAT");
     try {
-        for (const TableDef* def : allTables()) {
-            if (!def->encrypted) continue;
-            std::string cols;
-            s.db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) + " (" +
-                       std::string("\"_rid\" INTEGER PRIMARY KEY, \"_version\" INTEGER") +
-                       [&] {
-                           std::string c;
-                           for (int slot = 0; slot < def->valueCount; ++slot)
-                               c += ", " + sqlName(def->columnName(slot));
-                           for (std::size_t f = 0; f < def->fields.size(); ++f)
-                               if (needsFold(*def, static_cast<int>(f)))
-                                   c += ", " + sqlName(foldColumn(*def, static_cast<int>(f)));
-                           return c;
-                       }() +
-                       ")");
-        }
+        for (const TableDef* def : allTables())
+            if (def->encrypted && !s.fileError[static_cast<int>(def->file)])
+                s.db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) +
+                           " (" + mirrorColumnsDdl(*def) + ")");
     } catch (const std::exception& e) {
         error = s.fromException(e);
         return nullptr;

@@ -113,6 +113,9 @@ struct Store::Impl {
     Error fromException(const std::exception& e) const;
     void wrote() { ++writeGeneration; }
 
+    // Attaches (when a path is given) and migrates one file; the error that makes it unusable.
+    Error prepareFile(const char* schema, const std::filesystem::path& attachPath);
+
     // Structure (store_schema.cpp)
     Error checkStructure(const TableDef& def);
     Error createTable(const TableDef& def);
@@ -137,6 +140,8 @@ std::string foldColumn(const TableDef& def, int field);
 std::string keyColumn(const TableDef& def, const KeyDef& key, int component);
 // "NOT ("A" = 0 AND "B" = '')": the records a key that leaves out empty records keeps.
 std::string keepPredicate(const TableDef& def, const KeyDef& key);
+// Columns of the decrypted mirror of an encrypted table: the plain layout without AUTOINCREMENT.
+std::string mirrorColumnsDdl(const TableDef& def);
 // INSERT of every value slot and fold column, after "_rid" (and "_version" when asked); a NULL
 // "_rid" lets the table number the record.
 std::string plainInsertSql(const std::string& table, const TableDef& def, bool withVersion = false);

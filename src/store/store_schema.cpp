@@ -138,6 +138,10 @@ std::string metaText(SQLite::Database& db, const char* schema, const char* name)
 
 }  // namespace
 
+std::string mirrorColumnsDdl(const TableDef& def) {
+    return columnsDdl(def, true);
+}
+
 Error Store::Impl::checkStructure(const TableDef& def) {
     const Error& fe = fileError[static_cast<int>(def.file)];
     if (fe) return fe;

@@ -525,25 +525,30 @@ TEST_F(FilterMeaning, HostileTextStaysData) {
     EXPECT_EQ(allRows(), (Numbers{1, 2, 3, 4, 5}));
 }
 
-// The largest filters the parser allows still prepare inside a query shaped like a keyed read.
+// The largest filters the parser allows still prepare inside a query shaped like a keyed read of
+// the store: a compound of ordered sub-selects, each carrying the filter.
 TEST_F(FilterMeaning, FiltersAtTheLimitsRunInTheDatabase) {
-    std::string deep;
-    for (int level = 0; level < kMaxFilterDepth - 1; ++level)
-        deep += level % 2 ? "(ASS:Priority = 1 AND " : "(ASS:Priority = 5 OR ";
-    deep += "UPPER(ASS:Name) = 'X'" + repeat(")", kMaxFilterDepth - 1);
+    // Every parenthesis stays one in the SQL: an OR chain inside an AND chain, level after level.
+    std::string deep = repeat("ASS:Priority <> 1 AND (ASS:Priority = 5 OR ", kMaxFilterDepth - 1) +
+                       "UPPER(ASS:Name) = 'X'" + repeat(")", kMaxFilterDepth - 1);
     std::string wide = "ASS:Seen = 1" + repeat(" OR ASS:Seen = 1", kMaxFilterComparisons - 1);
     std::string wideAnd = "1=1" + repeat(" AND 1=1", kMaxFilterComparisons - 1);
 
     for (const std::string& text : {deep, wide, wideAnd}) {
         SCOPED_TRACE(text.substr(0, 60));
-        Filter f = Filter::parse(text);
-        ASSERT_TRUE(f.valid()) << f.error().describe();
-        std::string sql =
-            "SELECT \"AssignNumber\" FROM \"ASSIGNME\" WHERE (\"DueDate\" > ? OR (\"DueDate\" = ? "
-            "AND rowid > ?)) AND ";
-        std::vector<Value> params{std::int64_t{-1}, std::int64_t{-1}, std::int64_t{0}};
-        ASSERT_TRUE(f.toSql(assignments(), {}, sql, params));
-        db_.query(sql + " ORDER BY \"DueDate\", rowid LIMIT 50", params);
+        std::string filterSql;
+        std::vector<Value> filterParams;
+        ASSERT_TRUE(Filter::parse(text).toSql(assignments(), {}, filterSql, filterParams));
+        auto branch = [&](int n, const char* range) {
+            return "SELECT * FROM (SELECT \"AssignNumber\", \"DueDate\" AS _k0, " +
+                   std::to_string(n) + " AS _b FROM \"ASSIGNME\" WHERE (\"DueDate\" <> 0) AND (" +
+                   filterSql + ") AND " + range + " ORDER BY \"DueDate\", rowid LIMIT 50)";
+        };
+        std::string sql = branch(0, "(\"DueDate\", rowid) > (-1, 0)") + " UNION ALL " +
+                          branch(1, "\"DueDate\" > -1") + " ORDER BY _b, _k0 LIMIT 50";
+        std::vector<Value> params = filterParams;
+        params.insert(params.end(), filterParams.begin(), filterParams.end());
+        db_.query(sql, params);
     }
     EXPECT_EQ(run(deep, {}), (Numbers{2, 5}));
     EXPECT_EQ(run(wideAnd, {}), (Numbers{1, 2, 3, 4, 5}));

@@ -2,6 +2,7 @@
 // the halts of messages 1 to 5, per-piece translation with placeholders merged after translation,
 // and the placeholder merging itself. A recording prompter stands in for the screen.
 #include "store/warnings.h"
+#include "support/recording_prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,7 @@
 namespace tp::store {
 namespace {
 
-// Records every box and halt; answers with scripted buttons, then with each box's default.
-class RecordingPrompter final : public Prompter {
-  public:
-    std::deque<int> answers;
-    std::vector<MessageBox> shown;
-    std::vector<std::string> endings;
-
-    int show(const MessageBox& box) override {
-        shown.push_back(box);
-        if (answers.empty()) return box.defaultButton;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void endProgram(const std::string& text) override { endings.push_back(text); }
-};
+using test::RecordingPrompter;
 
 // Marks every text it translates with brackets and remembers what it was asked.
 class BracketTranslator final : public Translator {
