@@ -380,6 +380,7 @@ Error generateDataFolder(const GenerateOptions& options, GenerateTimes& times,
     if (o.cacheMb > 0 &&
         (e = s->execRaw("PRAGMA main.cache_size = -" + std::to_string(o.cacheMb * 1024))))
         return e;
+    if (o.memoryTemp && (e = s->execRaw("PRAGMA temp_store = MEMORY"))) return e;
     for (const store::TableDef* def : store::allTables()) {
         if ((e = s->create(def->id))) return e;
         if ((e = s->open(def->id))) return e;

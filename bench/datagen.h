@@ -24,6 +24,7 @@ struct GenerateOptions {
     std::int32_t today = 0;  // day number the dates spread around; 0 takes the current date
     int batch = 10'000;      // records per transaction
     int cacheMb = 256;       // page cache of the generating connection; 0 keeps SQLite's default
+    bool memoryTemp = true;  // statement journals in memory instead of temporary files
 };
 
 // Wall-clock seconds spent on each table, and in all.

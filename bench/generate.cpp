@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
             ok = parseNumber(value, o.batch);
         else if (arg == "--cache-mb")
             ok = parseNumber(value, o.cacheMb);
+        else if (arg == "--memory-temp")
+            ok = parseNumber(value, o.memoryTemp);
         else
             return usage();
         if (!ok) {

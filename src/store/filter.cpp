@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
-#include <optional>
 
 #include "store/casefold.h"
 
@@ -46,7 +45,6 @@ struct BoundNode {
     Kind kind = Kind::Constant;
     CompareOp op = CompareOp::Equal;
     bool isText = false;  // for values: text rather than a whole number
-    int slot = 0;         // Column: index into a row's values
     std::string column;   // Column: name from the TableDef
     Value value;          // Constant
     std::vector<std::shared_ptr<const BoundNode>> children;
@@ -493,22 +491,23 @@ class Binder {
     BoundPtr findColumn(const FilterNode& n, std::string_view bare) {
         auto out = std::make_shared<BoundNode>();
         out->kind = BoundNode::Kind::Column;
+        int slot = 0;
         if (int f = table_.findField(bare); f >= 0) {
             const FieldDef& field = table_.fields[f];
             if (field.dims > 1 && (n.element < 1 || n.element > field.dims))
                 fail(n.position, n.text + " needs an element number from [1] to [" +
                                      std::to_string(field.dims) + "]");
             if (field.dims == 1 && n.element) fail(n.position, n.text + " has no elements");
-            out->slot = field.slot + (field.dims > 1 ? n.element - 1 : 0);
+            slot = field.slot + (field.dims > 1 ? n.element - 1 : 0);
             out->isText = field.type == FieldType::String;
         } else if (int m = table_.findMemo(bare); m >= 0) {
             if (n.element) fail(n.position, n.text + " has no elements");
-            out->slot = table_.memos[m].slot;
+            slot = table_.memos[m].slot;
             out->isText = true;
         } else {
             return nullptr;
         }
-        out->column = table_.columnName(out->slot);
+        out->column = table_.columnName(slot);
         return out;
     }
 
@@ -517,7 +516,7 @@ class Binder {
 };
 
 // ---------------------------------------------------------------------------------------------
-// SQL text and evaluation
+// SQL text
 
 const char* sqlOperator(CompareOp op) {
     switch (op) {
@@ -582,57 +581,6 @@ void render(const BoundNode& n, std::string& sql, std::vector<Value>& params) {
     }
 }
 
-// A value of a row, or nothing when the row is too short (like SQL NULL: no comparison holds).
-std::optional<Value> valueOf(const BoundNode& n, const std::vector<Value>& values) {
-    switch (n.kind) {
-        case BoundNode::Kind::Column:
-            if (n.slot >= static_cast<int>(values.size())) return std::nullopt;
-            return values[n.slot];
-        case BoundNode::Kind::Upper: {
-            auto v = valueOf(*n.children[0], values);
-            if (v)
-                if (const auto* s = std::get_if<std::string>(&*v)) return Value(upperCase(*s));
-            return v;
-        }
-        default:
-            return n.value;
-    }
-}
-
-// Values order as in the database engine: numbers before text, text byte by byte.
-bool holds(const BoundNode& n, const std::vector<Value>& values) {
-    switch (n.kind) {
-        case BoundNode::Kind::Or:
-            return std::any_of(n.children.begin(), n.children.end(),
-                               [&](const BoundPtr& c) { return holds(*c, values); });
-        case BoundNode::Kind::And:
-            return std::all_of(n.children.begin(), n.children.end(),
-                               [&](const BoundPtr& c) { return holds(*c, values); });
-        case BoundNode::Kind::Compare: {
-            auto a = valueOf(*n.children[0], values);
-            auto b = valueOf(*n.children[1], values);
-            if (!a || !b) return false;
-            switch (n.op) {
-                case CompareOp::Equal:
-                    return *a == *b;
-                case CompareOp::NotEqual:
-                    return *a != *b;
-                case CompareOp::Less:
-                    return *a < *b;
-                case CompareOp::Greater:
-                    return *a > *b;
-                case CompareOp::LessOrEqual:
-                    return *a <= *b;
-                case CompareOp::GreaterOrEqual:
-                    return *a >= *b;
-            }
-            return false;
-        }
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -665,11 +613,6 @@ void CompiledFilter::appendSql(std::string& sql, std::vector<Value>& params) con
         return;
     }
     render(*root_, sql, params);
-}
-
-bool CompiledFilter::matches(const std::vector<Value>& values) const {
-    if (!ok()) return false;
-    return !root_ || holds(*root_, values);
 }
 
 Filter::Filter() : state_(std::make_shared<detail::FilterState>()) {}

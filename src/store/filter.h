@@ -1,7 +1,7 @@
 // Filter expressions over one table: parsed once into an immutable syntax tree, then compiled
-// against a table description and the bound names into an SQL condition with '?' parameters (or
-// evaluated over rows in memory). No text of the filter ever reaches the SQL: only column names
-// taken from the TableDef do; every literal and bound value travels as a parameter.
+// against a table description and the bound names into an SQL condition with '?' parameters. No
+// text of the filter ever reaches the SQL: only column names taken from the TableDef do; every
+// literal and bound value travels as a parameter.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +60,6 @@ class CompiledFilter {
     // Appends one self-contained SQL boolean term (safe to join with AND; the empty filter gives
     // "1") and its parameters in placeholder order. Nothing is appended when !ok().
     void appendSql(std::string& sql, std::vector<Value>& params) const;
-    // The same condition over one row's values (every field element, then every memo, as in
-    // Row::values). False when !ok().
-    bool matches(const std::vector<Value>& values) const;
 
   private:
     friend class Filter;

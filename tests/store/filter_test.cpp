@@ -1,7 +1,7 @@
 // Tests of the filter language: parse results and error positions, the SQL and parameters compiled
 // for typical filters, name resolution and type errors, and the meaning of compiled filters checked
-// against a real in-memory SQLite table shaped like ASSIGNME (and against in-memory evaluation),
-// including hostile texts that must stay data and never become SQL.
+// against a real in-memory SQLite table shaped like ASSIGNME, including hostile texts that must
+// stay data and never become SQL.
 #include "store/filter.h"
 
 #include <gtest/gtest.h>
@@ -299,7 +299,9 @@ TEST(FilterCompile, ReportsUnknownNamesAndTypeErrors) {
 
         CompiledFilter compiled = f.compile(assignments(), bindings);
         EXPECT_FALSE(compiled.ok());
-        EXPECT_FALSE(compiled.matches(emptyRow(assignments()).values));
+        std::string none;
+        compiled.appendSql(none, params);
+        EXPECT_TRUE(none.empty());
     }
 }
 
@@ -435,29 +437,19 @@ class FilterMeaning : public ::testing::Test {
             db_.add(row);
     }
 
-    // Runs the filter in the database and in memory; both must agree.
     Numbers run(const std::string& text, const FilterBindings& bindings) {
         std::string sql = "SELECT \"AssignNumber\" FROM \"ASSIGNME\" WHERE ";
         std::vector<Value> params;
         FilterError error;
-        Filter f = Filter::parse(text);
-        if (!f.toSql(assignments(), bindings, sql, params, &error)) {
+        if (!Filter::parse(text).toSql(assignments(), bindings, sql, params, &error)) {
             ADD_FAILURE() << error.describe();
             return {};
         }
-        Numbers found = db_.query(sql, params);
-        CompiledFilter compiled = f.compile(assignments(), bindings);
-        Numbers inMemory;
-        for (const Row& row : rows_)
-            if (compiled.matches(row.values))
-                inMemory.push_back(std::get<std::int64_t>(row.values[0]));
-        EXPECT_EQ(inMemory, found) << "in memory and in the database differ";
-        return found;
+        return db_.query(sql, params);
     }
 
     Numbers allRows() { return db_.query("SELECT \"AssignNumber\" FROM \"ASSIGNME\"", {}); }
 
-    std::vector<Row> rows_ = sampleRows();
     AssignmentDb db_;
 };
 

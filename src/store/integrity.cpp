@@ -1,0 +1,311 @@
+// Referential integrity as data: every delete and change cascade is one row of kCascades, and the
+// delete and change routines are one generic walk over that table. Children are found through a key
+// of the child table, so they match by that key's own rules (a case-insensitive key matches any
+// letter case). The matching children of a cascade are collected before any of them is written, so
+// a rename never meets rows it has already renamed.
+#include "store/integrity.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "store/casefold.h"
+
+namespace tp::store {
+namespace {
+
+// Which routine a cascade belongs to.
+enum On : std::uint8_t {
+    kOnDelete = 1,
+    kOnChange = 2,
+    kOnBoth = kOnDelete | kOnChange,
+};
+
+// A parent field and the child field that copies it.
+struct Link {
+    std::string_view parent;
+    std::string_view child;
+};
+
+// The children of `parent` in `child` are the records whose linked child fields equal the
+// parent's, read through `key` (whose leading components are those child fields). A delete
+// removes them; a change writes the parent's new values into them, and runs only when one of its
+// linked parent fields changed: a child linked by the number alone follows only a new number.
+// A child that `cascades` is handled as a parent of its own: its cascades run for every match
+// (before it is deleted, after it is written).
+struct Cascade {
+    On on;
+    TableId parent;
+    TableId child;
+    std::string_view key;
+    std::array<Link, 2> links;  // the second one is empty when a single field links
+    bool cascades = false;
+};
+
+using T = TableId;
+
+// Per parent, in the order the children are handled.
+// clang-format off
+constexpr Cascade kCascades[] = {
+    {kOnBoth, T::Users, T::GroupPeople, "PEOPLE_KEY", {{{"USE:UserName", "GRP:ShortName"}}}},
+    {kOnBoth, T::Users, T::People, "SHORT_KEY", {{{"USE:UserName", "PEO:ShortName"}}}, true},
+    {kOnBoth, T::Users, T::UserAssgn, "USERNAME_KEY", {{{"USE:UserName", "USA:UserName"}}}},
+    {kOnDelete, T::Users, T::UserPref, "USERNAME_KEY", {{{"USE:UserName", "USP:UserName"}}}},
+    {kOnBoth, T::Users, T::UserView, "USERNAME_KEY", {{{"USE:UserName", "USV:UserName"}}}},
+    {kOnBoth, T::Users, T::UsGrpUsers, "USERNAME_KEY", {{{"USE:UserName", "UGU:UserName"}}}},
+    {kOnChange, T::Users, T::UserPref, "USERNAME_KEY", {{{"USE:UserName", "USP:UserName"}}}},
+
+    {kOnBoth, T::People, T::Anniversary, "NAMENUMBER_KEY",
+        {{{"PEO:PersonNumber", "ANN:Number"}, {"PEO:ShortName", "ANN:ShortName"}}}},
+    {kOnChange, T::People, T::Assignment, "NAMENUMBER_KEY",
+        {{{"PEO:PersonNumber", "ASS:PersonNumber"}, {"PEO:ShortName", "ASS:Person"}}}},
+    {kOnBoth, T::People, T::GroupPeople, "NAMENUMBER_KEY",
+        {{{"PEO:PersonNumber", "GRP:PersonNumber"}, {"PEO:ShortName", "GRP:ShortName"}}}},
+    {kOnBoth, T::People, T::PeoUser, "PERSONNUMBER_KEY",
+        {{{"PEO:PersonNumber", "PEU:PersonNumber"}}}},
+
+    {kOnBoth, T::UserGroups, T::UsGrpUsers, "GROUP_KEY", {{{"USG:Group", "UGU:Group"}}}},
+
+    {kOnBoth, T::Project, T::ProjAssgn, "NUMBERNAME_KEY",
+        {{{"PRO:ProjNumber", "PRA:ProjNumber"}, {"PRO:Name", "PRA:Name"}}}},
+    {kOnBoth, T::Project, T::ProjUser, "NUMBER_KEY", {{{"PRO:ProjNumber", "PRU:ProjNumber"}}}},
+
+    {kOnBoth, T::GroupName, T::GroupPeople, "GROUPNUMBER_KEY",
+        {{{"GRO:GroupNumber", "GRP:GroupNumber"}}}},
+
+    {kOnBoth, T::Assignment, T::ProjAssgn, "ASSIGNMENT_KEY",
+        {{{"ASS:AssignNumber", "PRA:AssignNumber"}}}},
+    {kOnBoth, T::Assignment, T::Reminder, "ASSIGNNUMBER_KEY",
+        {{{"ASS:AssignNumber", "REM:AssignNumber"}}}},
+};
+// clang-format on
+
+// A failed step: the warning its routine returns. Empty when the step succeeded.
+using Failure = std::optional<WarningRequest>;
+
+Failure warn(int number, TableId table, const Error& error) {
+    return WarningRequest{number, tableDef(table).label, {}, error};
+}
+
+RoutineResult failed(WarningRequest warning) {
+    return {kRoutineFailed, std::move(warning)};
+}
+
+const FieldDef& fieldOf(TableId table, std::string_view name) {
+    const TableDef& def = tableDef(table);
+    const int index = def.findField(name);
+    assert(index >= 0 && "a cascade names a field its table does not have");
+    return def.fields[static_cast<std::size_t>(index)];
+}
+
+// The value a field holds as the store keeps it: text without trailing blanks, cut to its width.
+Value stored(const FieldDef& field, const Value& value) {
+    if (field.type != FieldType::String) return value;
+    return fitText(std::get<std::string>(value), field.width);
+}
+
+// The value a key compares: stored text, folded when the key ignores letter case.
+Value compared(const FieldDef& field, const KeyDef& key, const Value& value) {
+    Value v = stored(field, value);
+    if (field.type == FieldType::String && !key.caseSensitive)
+        return foldCase(std::get<std::string>(v));
+    return v;
+}
+
+template <class Fn>
+void forEachLink(const Cascade& c, Fn fn) {
+    for (const Link& link : c.links)
+        if (!link.parent.empty()) fn(fieldOf(c.parent, link.parent), fieldOf(c.child, link.child));
+}
+
+// Writes the parent's linked values into the child's fields.
+void copyLinks(const Cascade& c, const Row& parent, Row& child) {
+    forEachLink(c, [&](const FieldDef& from, const FieldDef& to) {
+        child.values[static_cast<std::size_t>(to.slot)] =
+            stored(to, parent.values[static_cast<std::size_t>(from.slot)]);
+    });
+}
+
+bool linksChanged(const Cascade& c, const Row& before, const Row& after) {
+    bool changed = false;
+    forEachLink(c, [&](const FieldDef& from, const FieldDef&) {
+        const auto slot = static_cast<std::size_t>(from.slot);
+        if (stored(from, before.values[slot]) != stored(from, after.values[slot])) changed = true;
+    });
+    return changed;
+}
+
+bool linked(const Cascade& c, const KeyDef& key, const Row& probe, const Row& child) {
+    bool same = true;
+    forEachLink(c, [&](const FieldDef&, const FieldDef& to) {
+        const auto slot = static_cast<std::size_t>(to.slot);
+        if (compared(to, key, probe.values[slot]) != compared(to, key, child.values[slot]))
+            same = false;
+    });
+    return same;
+}
+
+// Collects the children of `parent` through the cascade's key: reads forward from the parent's
+// linked values while the child's linked fields still equal them. A read error is warning 35.
+Failure findChildren(Store& store, const Cascade& c, const Row& parent,
+                     std::vector<StoredRow>& children) {
+    const TableDef& def = tableDef(c.child);
+    const KeyDef* key = def.findKey(c.key);
+    assert(key && "a cascade names a key its child table does not have");
+    Row probe = emptyRow(def);
+    copyLinks(c, parent, probe);
+    Cursor cursor(ReadOrder{c.child, std::string(c.key)});
+    store.setToValues(cursor, probe);
+    for (;;) {
+        StoredRow child;
+        const Error e = store.next(cursor, child);
+        if (e.code == kEndOfFile) return {};
+        if (e) return warn(35, c.child, e);
+        if (!linked(c, *key, probe, child.row)) return {};
+        children.push_back(std::move(child));
+    }
+}
+
+template <class Fn>
+Failure forEachCascade(TableId parent, On on, Fn fn) {
+    for (const Cascade& c : kCascades)
+        if (c.parent == parent && (c.on & on))
+            if (Failure f = fn(c)) return f;
+    return {};
+}
+
+// Deletes every dependant of a parent record (not the record itself). A delete error is
+// warning 17 with the child's label.
+Failure deleteChildren(Store& store, TableId parent, const Row& row) {
+    return forEachCascade(parent, kOnDelete, [&](const Cascade& c) -> Failure {
+        std::vector<StoredRow> children;
+        if (Failure f = findChildren(store, c, row, children)) return f;
+        for (const StoredRow& child : children) {
+            if (c.cascades)
+                if (Failure f = deleteChildren(store, c.child, child.row)) return f;
+            if (Error e = store.remove(c.child, child.stamp)) return warn(17, c.child, e);
+        }
+        return {};
+    });
+}
+
+// Carries a parent's changed linked fields over to its dependants, found by the old values. A
+// write error is warning 15 with the child's label.
+Failure changeChildren(Store& store, TableId parent, const Row& before, const Row& after) {
+    return forEachCascade(parent, kOnChange, [&](const Cascade& c) -> Failure {
+        if (!linksChanged(c, before, after)) return {};
+        std::vector<StoredRow> children;
+        if (Failure f = findChildren(store, c, before, children)) return f;
+        for (StoredRow& child : children) {
+            Row written = child.row;
+            copyLinks(c, after, written);
+            if (Error e = store.put(c.child, written, child.stamp)) return warn(15, c.child, e);
+            if (c.cascades)
+                if (Failure f = changeChildren(store, c.child, child.row, written)) return f;
+        }
+        return {};
+    });
+}
+
+// The child tables a routine may touch, opened for its duration and released when it ends,
+// whatever way it ends.
+class ChildTables {
+  public:
+    explicit ChildTables(Store& store) : store_(store) {}
+    ~ChildTables() {
+        for (TableId t : opened_)
+            store_.close(t);
+    }
+    ChildTables(const ChildTables&) = delete;
+    ChildTables& operator=(const ChildTables&) = delete;
+
+    // Opens every table a cascade of `parent` reaches, nested cascades included. A table that
+    // cannot be opened (missing, in exclusive use elsewhere) is warning 30 with its label.
+    Failure open(TableId parent, On on) {
+        return forEachCascade(parent, on, [&](const Cascade& c) -> Failure {
+            if (std::ranges::find(opened_, c.child) == opened_.end()) {
+                if (Error e = store_.open(c.child))
+                    return WarningRequest{30, tableDef(c.child).label, {}, e};
+                opened_.push_back(c.child);
+            }
+            return c.cascades ? open(c.child, on) : Failure{};
+        });
+    }
+
+  private:
+    Store& store_;
+    std::vector<TableId> opened_;
+};
+
+}  // namespace
+
+// The transaction waits for other stations as long as the station's lock wait (2 seconds unless
+// configured otherwise). A failed commit has already been rolled back by the store; it is reported
+// as a failed delete (17) or update (15) of the parent.
+RoutineResult Integrity::deleteRecord(TableId table, const Stamp& stamp) {
+    ChildTables children(store_);
+    if (Failure f = children.open(table, kOnDelete)) return failed(*f);
+    if (Error e = store_.begin({table}, store_.options().lockWaitMs))
+        return failed({34, tr_.translate("Delete"), tableDef(table).label, e});
+
+    Row row;
+    Stamp current;
+    Failure f;
+    if (Error e = store_.getAt(table, stamp.pos, row, &current))
+        f = warn(35, table, e);
+    else
+        f = deleteChildren(store_, table, row);
+    if (!f)
+        if (Error e = store_.remove(table, current)) f = warn(17, table, e);
+    if (f) {
+        store_.rollback();
+        return failed(*f);
+    }
+    if (Error e = store_.commit()) return failed(*warn(17, table, e));
+    return {};
+}
+
+// On failure the caller's record and stamp are as they were, so the form may try again. When the
+// record changed at another station it is re-read and returned watched (2); when it is gone
+// altogether the routine fails with warning 35 instead.
+RoutineResult Integrity::changeRecord(TableId table, Row& record, Stamp& stamp, const Row& old,
+                                      bool showOtherChanges) {
+    ChildTables children(store_);
+    if (Failure f = children.open(table, kOnChange)) return failed(*f);
+    if (Error e = store_.begin({table}, store_.options().lockWaitMs))
+        return failed({34, tr_.translate("Update"), tableDef(table).label, e});
+
+    const Stamp asRead = stamp;
+    const Error written = store_.put(table, record, stamp);
+    if (written.code == kChangedElsewhere) {
+        store_.rollback();
+        WarningRequest warning =
+            showOtherChanges
+                ? WarningRequest{38, {}, {}, written}
+                : WarningRequest{
+                      15, tr_.translate("Record Changed by Another Station"), {}, written};
+        stamp = asRead;
+        stamp.watched = true;
+        if (Error e = store_.reget(table, record, stamp)) {
+            stamp = asRead;
+            return failed(*warn(35, table, e));
+        }
+        return {kRoutineChangedElsewhere, std::move(warning)};
+    }
+
+    Failure f = written ? warn(15, table, written) : changeChildren(store_, table, old, record);
+    if (!f) {
+        const Error e = store_.commit();
+        if (!e) return {};
+        f = warn(15, table, e);
+    } else {
+        store_.rollback();
+    }
+    stamp = asRead;
+    return failed(*f);
+}
+
+}  // namespace tp::store

@@ -1,0 +1,371 @@
+// Several workstations as real processes (tp_station) on one data folder: eight stations adding
+// numbered assignments, changing and deleting them through the cascade routines and counting on
+// shared counters; then one writer killed at random moments. The files are checked directly with
+// SQLite afterwards: no number lost or given twice, every refused write reported, no cascade ever
+// committed in part. The run's seed is printed; TP_STATION_SEED=<seed> runs the same workloads.
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "support/store_fixture.h"
+
+extern char** environ;
+
+namespace tp::store {
+namespace {
+
+constexpr int kStations = 8;
+constexpr int kOpsPerStation = 500;
+constexpr int kKills = 200;
+constexpr Long kCounters = 10;  // assignments 1..10, the stations' shared counters
+
+std::uint64_t runSeed() {
+    std::uint64_t seed = 0;
+    if (const char* s = std::getenv("TP_STATION_SEED"))
+        seed = std::strtoull(s, nullptr, 10);
+    else
+        seed = std::random_device{}() % 1000000;
+    std::cout << "[   SEED   ] TP_STATION_SEED=" << seed << std::endl;
+    ::testing::Test::RecordProperty("seed", std::to_string(seed));
+    return seed;
+}
+
+// A tp_station process with its standard output on a pipe; killed and reaped if still running
+// when dropped.
+class StationProcess {
+  public:
+    explicit StationProcess(std::vector<std::string> args) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        out_ = fds[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    }
+    ~StationProcess() {
+        if (pid_ > 0) {
+            kill();
+            wait();
+        }
+        ::close(out_);
+    }
+    StationProcess(const StationProcess&) = delete;
+    StationProcess& operator=(const StationProcess&) = delete;
+
+    std::string readLine() {
+        std::string line;
+        char c;
+        while (::read(out_, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    std::string readAll() {
+        std::string all;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;)
+            all.append(buf, static_cast<std::size_t>(n));
+        return all;
+    }
+    void kill() { ::kill(pid_, SIGKILL); }
+    int wait() {  // the wait status
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return status;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    int out_ = -1;
+};
+
+// A station's report, parsed from its "word values" lines.
+struct StationReport {
+    std::vector<long> added, deleted;
+    long increments = 0, conflicts = 0, changes = 0, vanished = 0;
+    std::map<std::string, long> errors;
+};
+
+StationReport parseReport(const std::string& text) {
+    StationReport r;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        std::map<std::string, long*> counts{{"increments", &r.increments},
+                                            {"conflicts", &r.conflicts},
+                                            {"changes", &r.changes},
+                                            {"vanished", &r.vanished}};
+        if (word == "added" || word == "deleted") {
+            auto& list = word == "added" ? r.added : r.deleted;
+            for (long n; in >> n;)
+                list.push_back(n);
+        } else if (counts.count(word)) {
+            in >> *counts[word];
+        } else if (word == "errors") {
+            for (std::string item; in >> item;) {
+                auto colon = item.find(':');
+                r.errors[item.substr(0, colon)] += std::stol(item.substr(colon + 1));
+            }
+        }
+    }
+    return r;
+}
+
+// TPLDATA.DAT opened with SQLite itself, as any other program would; opening it after a killed
+// writer rolls back the writer's hot journal.
+class DataFile {
+  public:
+    explicit DataFile(const std::filesystem::path& folder)
+        : db_((folder / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE) {
+        db_.setBusyTimeout(5000);
+    }
+    std::vector<std::string> texts(const std::string& sql) {
+        SQLite::Statement st(db_, sql);
+        std::vector<std::string> out;
+        while (st.executeStep())
+            out.push_back(st.getColumn(0).getString());
+        return out;
+    }
+    std::vector<long> numbers(const std::string& sql) {
+        SQLite::Statement st(db_, sql);
+        std::vector<long> out;
+        while (st.executeStep())
+            out.push_back(st.getColumn(0).getInt64());
+        return out;
+    }
+
+    std::pair<long, long> pair(const std::string& sql) {
+        SQLite::Statement st(db_, sql);
+        st.executeStep();
+        return {st.getColumn(0).getInt64(), st.getColumn(1).getInt64()};
+    }
+
+  private:
+    SQLite::Database db_;
+};
+
+std::string table(TableId t) {
+    return "\"" + tableDef(t).storedName + "\"";
+}
+
+template <class List>
+std::string joined(const List& items) {
+    std::ostringstream s;
+    const char* sep = "";
+    for (const auto& i : items) {
+        s << sep << i;
+        sep = ", ";
+    }
+    return s.str();
+}
+
+// Everything in the data file that shows a cascade committed in part or a damaged file: a failed
+// integrity check, reminders or project rows without their assignment, an assignment without the
+// number of reminders (ASS:DayNo) and project rows (ASS:Secondary) it was added with, or one whose
+// ASS:Person is not the current short name of its person.
+std::vector<std::string> cascadeProblems(const std::filesystem::path& folder) {
+    DataFile f(folder);
+    const std::string ass = table(TableId::Assignment), rem = table(TableId::Reminder),
+                      pra = table(TableId::ProjAssgn), peo = table(TableId::People);
+    std::vector<std::string> problems;
+    auto check = [&](const std::string& what, const std::vector<long>& numbers) {
+        if (!numbers.empty()) problems.push_back(what + ": " + joined(numbers));
+    };
+    auto integrity = f.texts("PRAGMA integrity_check");
+    if (integrity != std::vector<std::string>{"ok"})
+        problems.push_back("integrity_check: " + joined(integrity));
+    for (const auto& child : {rem, pra})
+        check("orphan rows in " + child + " of assignments",
+              f.numbers("SELECT c.AssignNumber FROM " + child +
+                        " c WHERE NOT EXISTS (SELECT 1 FROM " + ass +
+                        " a WHERE a.AssignNumber = c.AssignNumber)"));
+    check("assignments without all their children",
+          f.numbers("SELECT a.AssignNumber FROM " + ass +
+                    " a WHERE a.DayNo <> (SELECT count(*) FROM " + rem +
+                    " r WHERE r.AssignNumber = a.AssignNumber) OR a.Secondary <> (SELECT "
+                    "count(*) FROM " +
+                    pra + " p WHERE p.AssignNumber = a.AssignNumber)"));
+    check("assignments whose ASS:Person is not their person's short name",
+          f.numbers("SELECT a.AssignNumber FROM " + ass +
+                    " a WHERE a.PersonNumber <> 0 AND a.Person IS NOT (SELECT p.ShortName FROM " +
+                    peo + " p WHERE p.PersonNumber = a.PersonNumber)"));
+    return problems;
+}
+
+// Creates every table that is not encrypted, four people, two projects and the counters.
+void seedFolder(const std::filesystem::path& folder) {
+    auto s = test::connectStation(folder);
+    ASSERT_TRUE(s);
+    for (const TableDef* def : allTables()) {
+        if (!def->encrypted) ASSERT_NO_FATAL_FAILURE(test::openTables(*s, {def->id}));
+    }
+    for (Long n = 1; n <= 4; ++n) {
+        Person p;
+        p.ShortName = "p" + std::to_string(n);
+        p.PersonNumber = n;
+        p.User = "OWNER";
+        p.Type = "Open";
+        ASSERT_TRUE(s->add(p).ok());
+    }
+    for (Long n = 1; n <= 2; ++n) {
+        Project p;
+        p.Name = n == 1 ? "Alpha" : "Beta";
+        p.ProjNumber = n;
+        p.User = "OWNER";
+        p.Type = "Open";
+        ASSERT_TRUE(s->add(p).ok());
+    }
+    for (Long n = 1; n <= kCounters; ++n) {
+        Assignment a;
+        a.AssignNumber = n;
+        a.Name = "counter " + std::to_string(n);
+        ASSERT_TRUE(s->add(a).ok());
+    }
+}
+
+std::string exitText(int status) {
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
+    const std::uint64_t seed = runSeed();
+    test::TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(seedFolder(folder.path()));
+
+    std::vector<std::unique_ptr<StationProcess>> stations;
+    for (int i = 0; i < kStations; ++i)
+        stations.push_back(std::make_unique<StationProcess>(std::vector<std::string>{
+            TP_STATION_EXE, "mixed", folder.path().string(), std::to_string(seed * 100 + i),
+            std::to_string(kOpsPerStation)}));
+    std::vector<StationReport> reports;
+    for (int i = 0; i < kStations; ++i) {
+        std::string out = stations[i]->readAll();
+        int status = stations[i]->wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "station " << i << ": " << exitText(status);
+        reports.push_back(parseReport(out));
+    }
+
+    // Who added and deleted what: each number added by one station and deleted at most once.
+    std::map<long, int> addedBy;
+    std::set<long> deleted;
+    long increments = 0, conflicts = 0, lockTimeouts = 0;
+    for (int i = 0; i < kStations; ++i) {
+        const StationReport& r = reports[i];
+        for (long n : r.added) {
+            auto [it, fresh] = addedBy.emplace(n, i);
+            EXPECT_TRUE(fresh) << "number " << n << " added by stations " << it->second << " and "
+                               << i;
+        }
+        for (long n : r.deleted)
+            EXPECT_TRUE(deleted.insert(n).second) << "number " << n << " deleted twice";
+        for (const auto& [code, count] : r.errors) {
+            if (code == "32")
+                lockTimeouts += count;
+            else
+                ADD_FAILURE() << "station " << i << ": error " << code << " x" << count;
+        }
+        increments += r.increments;
+        conflicts += r.conflicts;
+        std::cout << "station " << i << ": added " << r.added.size() << ", deleted "
+                  << r.deleted.size() << ", changed " << r.changes << ", increments "
+                  << r.increments << ", conflicts " << r.conflicts << ", vanished " << r.vanished
+                  << std::endl;
+    }
+    std::cout << "lock timeouts (32): " << lockTimeouts << std::endl;
+    EXPECT_GT(conflicts, 0) << "the stations never contended: the workload proves nothing";
+
+    DataFile f(folder.path());
+    const std::string ass = table(TableId::Assignment);
+    auto present = f.numbers("SELECT AssignNumber FROM " + ass + " ORDER BY AssignNumber");
+    EXPECT_EQ(
+        f.numbers("SELECT AssignNumber FROM " + ass + " GROUP BY AssignNumber HAVING count(*) > 1"),
+        std::vector<long>{});
+    std::set<long> expected;
+    for (long n = 1; n <= kCounters; ++n)
+        expected.insert(n);
+    for (const auto& [n, station] : addedBy)
+        if (!deleted.count(n)) expected.insert(n);
+    for (long n : deleted)
+        EXPECT_TRUE(addedBy.count(n)) << "number " << n << " deleted but never added";
+    std::vector<long> lost, unexpected;
+    std::set<long> presentSet(present.begin(), present.end());
+    std::set_difference(expected.begin(), expected.end(), presentSet.begin(), presentSet.end(),
+                        std::back_inserter(lost));
+    std::set_difference(presentSet.begin(), presentSet.end(), expected.begin(), expected.end(),
+                        std::back_inserter(unexpected));
+    EXPECT_TRUE(lost.empty()) << "added and never deleted, but missing: " << joined(lost);
+    EXPECT_TRUE(unexpected.empty())
+        << "present though deleted or never added: " << joined(unexpected);
+
+    auto counterSum = f.numbers("SELECT total(RepNumber) FROM " + ass +
+                                " WHERE AssignNumber BETWEEN 1 AND " + std::to_string(kCounters));
+    EXPECT_EQ(counterSum.at(0), increments)
+        << "the counters do not hold the increments the stations reported as written";
+    auto problems = cascadeProblems(folder.path());
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
+    const std::uint64_t seed = runSeed();
+    test::TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(seedFolder(folder.path()));
+    std::mt19937_64 rng(seed);
+    const auto journal = folder.path() / "TPLDATA.DAT-journal";
+    int interrupted = 0;  // kills that left a journal behind: a transaction cut in the middle
+    bool sawAdd = false, sawDelete = false, sawRename = false;
+    for (int kill = 0; kill < kKills; ++kill) {
+        StationProcess writer({TP_STATION_EXE, "cascade", folder.path().string(),
+                               std::to_string(seed * 1000 + kill)});
+        ASSERT_EQ(writer.readLine(), "started")
+            << "kill " << kill << ": " << exitText(writer.wait());
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 31));
+        writer.kill();
+        int status = writer.wait();
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "kill " << kill << ": writer ended by " << exitText(status);
+        if (std::filesystem::exists(journal)) ++interrupted;
+        auto problems = cascadeProblems(folder.path());
+        ASSERT_TRUE(problems.empty()) << "after kill " << kill << ": " << joined(problems);
+        // Numbers are handed out past the highest, so a gap below it is a delete.
+        DataFile f(folder.path());
+        auto [count, highest] =
+            f.pair("SELECT count(*), max(AssignNumber) FROM " + table(TableId::Assignment));
+        sawAdd = sawAdd || highest > kCounters;
+        sawDelete = sawDelete || count < highest;
+        sawRename = sawRename || f.pair("SELECT count(*), 0 FROM " + table(TableId::People) +
+                                        " WHERE ShortName <> 'p' || PersonNumber")
+                                         .first > 0;
+    }
+    std::cout << "kills that interrupted a transaction: " << interrupted << std::endl;
+    EXPECT_GT(interrupted, 0) << "no kill ever cut a transaction: the test proves nothing";
+    EXPECT_TRUE(sawAdd && sawDelete && sawRename)
+        << "the writer did not get every kind of cascade done between the kills";
+}
+
+}  // namespace
+}  // namespace tp::store

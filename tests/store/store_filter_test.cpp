@@ -1,0 +1,115 @@
+// Filtered reads through the store: a cursor's filter restricts every read and page in both
+// directions, bound names and TODAY come from the bindings, and a filter that cannot be used is
+// error 36 — after which the read goes on without it. Hostile filter text never reaches SQL.
+#include <gtest/gtest.h>
+
+#include "support/store_fixture.h"
+
+namespace tp::store {
+namespace {
+
+class FilteredReadTest : public test::StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        test::openTables(*store, {TableId::Assignment});
+        struct A {
+            Long number;
+            const char* person;
+            const char* user;
+            Long due, close;
+        } rows[] = {{1, "ann", "boss", 100, 0},  {2, "Bob", "ann", 200, 0},
+                    {3, "ann", "ann", 300, 250}, {4, "cid", "boss", 50, 0},
+                    {5, "ANN", "boss", 400, 0},  {6, "ann", "cid", 0, 0}};
+        for (auto r : rows) {
+            Assignment a;
+            a.AssignNumber = r.number;
+            a.Person = r.person;
+            a.UserName = r.user;
+            a.DueDate = r.due;
+            a.CloseDate = r.close;
+            a.Name = "task " + std::to_string(r.number);
+            ASSERT_TRUE(store->add(a).ok());
+        }
+        bindings.set("GlobalUser", std::string("ann"));
+        bindings.set("GlobalUserAccess", std::int64_t{2});
+        bindings.today = 250;
+    }
+
+    std::vector<Long> read(const std::string& filterText, bool forward = true, int page = 0) {
+        Cursor c(ReadOrder{TableId::Assignment, "NUMBER_KEY"}, Filter::parse(filterText), bindings);
+        std::vector<Long> out;
+        forward ? store->setToStart(c) : store->setToEnd(c);
+        if (page > 0) {
+            std::vector<StoredRow> rows;
+            while (!(forward ? store->nextPage(c, page, rows) : store->previousPage(c, page, rows)))
+                for (const auto& r : rows)
+                    out.push_back(fromRow<Assignment>(r.row).AssignNumber);
+        } else {
+            StoredRow r;
+            while (!(forward ? store->next(c, r) : store->previous(c, r)))
+                out.push_back(fromRow<Assignment>(r.row).AssignNumber);
+        }
+        return out;
+    }
+
+    FilterBindings bindings;
+};
+
+TEST_F(FilteredReadTest, FiltersRestrictEveryReadDirection) {
+    struct Case {
+        const char* filter;
+        std::vector<Long> want;
+    } cases[] = {
+        {"", {1, 2, 3, 4, 5, 6}},
+        {"ASS:CloseDate = 0 AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)", {1, 2, 6}},
+        {"ass:closedate = 0 and ass:duedate <= today()", {1, 2, 4, 6}},
+        {"UPPER(ASS:Person) = UPPER(globaluser)", {1, 3, 5, 6}},
+        {"ASS:Person = 'ann   '", {1, 3, 6}},  // trailing blanks do not count; case does
+        {"ASS:DueDate >= 200 AND ASS:DueDate <= 300", {2, 3}},
+        {"GlobalUserAccess = 2 OR ASS:Person = 'nobody'", {1, 2, 3, 4, 5, 6}},
+        {"ASS:Person = 'nobody'", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(read(c.filter), c.want);
+        EXPECT_EQ(read(c.filter, true, 2), c.want);
+        std::vector<Long> back(c.want.rbegin(), c.want.rend());
+        EXPECT_EQ(read(c.filter, false), back);
+        EXPECT_EQ(read(c.filter, false, 4), back);
+    }
+}
+
+TEST_F(FilteredReadTest, UnusableFiltersAreError36AndReadingGoesOnWithout) {
+    const char* bad[] = {
+        "ASS:Nonsense = 1",                         // unknown field
+        "PEO:ShortName = 'x'",                      // another table's field
+        "ASS:Person = SomeoneUnbound",              // unknown bound name
+        "ASS:Person = 'x",                          // unterminated text
+        "ASS:Name = 'x'; DROP TABLE ASSIGNME; --",  // trailing statement
+        "(((((((((((((((((((((((((ASS:DueDate = 1)))))))))))))))))))))))))",  // too deep
+        "ASS:Person = x' OR '1'='1",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        Cursor c(ReadOrder{TableId::Assignment, "NUMBER_KEY"}, Filter::parse(text), bindings);
+        StoredRow r;
+        Error e = store->next(c, r);
+        EXPECT_EQ(e.code, kInvalidFilter);
+        EXPECT_EQ(store->checkFilter(TableId::Assignment, c.filter(), bindings).code,
+                  kInvalidFilter);
+        c.clearFilter();
+        std::vector<Long> all;
+        while (!store->next(c, r))
+            all.push_back(fromRow<Assignment>(r.row).AssignNumber);
+        EXPECT_EQ(all, (std::vector<Long>{1, 2, 3, 4, 5, 6}));
+    }
+    // text that looks like SQL inside a literal is only ever a value
+    EXPECT_TRUE(read("ASS:Person = 'x'' OR ''1''=''1'").empty());
+    std::int64_t n = 0;
+    ASSERT_TRUE(store->count(TableId::Assignment, n).ok());
+    EXPECT_EQ(n, 6);
+}
+
+}  // namespace
+}  // namespace tp::store
