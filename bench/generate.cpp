@@ -1,7 +1,7 @@
 // tp_generate: writes a realistic data folder for benchmarks and manual trials, through the real
 // store. Same seed and reference day give the same folder; the time taken per table is printed.
 //   tp_generate --folder DIR [--assignments N] [--people N] [--reminders N] [--users N]
-//               [--names N] [--seed S] [--today DAYNUMBER] [--batch N] [--cache-mb N]
+//               [--names N] [--seed S] [--today DAYNUMBER] [--batch N] [--cache-mb N] [--memory-temp 0|1]
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -22,7 +22,7 @@ int usage() {
                  "usage: tp_generate --folder DIR [--assignments N] [--people N] "
                  "[--reminders N]\n"
                  "                   [--users N] [--names N] [--seed S] [--today DAYNUMBER] "
-                 "[--batch N] [--cache-mb N]\n");
+                 "[--batch N] [--cache-mb N] [--memory-temp 0|1]\n");
     return 2;
 }
 
@@ -30,6 +30,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     tp::bench::GenerateOptions o;
+    unsigned memoryTemp = 1;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         else if (arg == "--cache-mb")
             ok = parseNumber(value, o.cacheMb);
         else if (arg == "--memory-temp")
-            ok = parseNumber(value, o.memoryTemp);
+            ok = parseNumber(value, memoryTemp) && memoryTemp <= 1;
         else
             return usage();
         if (!ok) {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.folder.empty()) return usage();
+    o.memoryTemp = memoryTemp == 1;
     if (o.today == 0) o.today = tp::bench::currentDayNumber();
 
     std::printf("generating %s into %s\n", tp::bench::describe(o).c_str(), o.folder.c_str());

@@ -95,80 +95,60 @@ void applyEdits(TableId table, const Edits& edits, Row& row) {
     }
 }
 
+// Adds records given as "bob/10/OWNER": values of the named fields ("ShortName/PersonNumber/User").
+void addRows(Store& s, TableId table, std::string_view fields,
+             std::initializer_list<std::string_view> rows) {
+    auto split = [](std::string_view text) {
+        std::vector<std::string> parts;
+        for (std::size_t from = 0;;) {
+            const std::size_t slash = text.find('/', from);
+            parts.emplace_back(text.substr(from, slash - from));
+            if (slash == std::string_view::npos) return parts;
+            from = slash + 1;
+        }
+    };
+    const std::vector<std::string> names = split(fields);
+    for (std::string_view shown : rows) {
+        const std::vector<std::string> values = split(shown);
+        ASSERT_EQ(values.size(), names.size()) << shown;
+        Edits edits;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            edits.emplace_back(names[i], values[i]);
+        Row row = emptyRow(tableDef(table));
+        applyEdits(table, edits, row);
+        ASSERT_TRUE(s.add(table, row).ok()) << shown;
+    }
+}
+
 // Records linked in every way the routines follow, plus look-alikes that must stay untouched:
 // "BOB" rows match user bob through case-insensitive keys, person "Bob" does not (PEO:SHORT_KEY
 // is case-sensitive), and person carl belongs to user bob only through PEO:User.
 void addWorld(Store& s) {
-    auto add = [&s](auto record) { ASSERT_TRUE(s.add(record).ok()); };
-    add(User{.UserName = "bob", .LastName = "Builder"});
-    add(User{.UserName = "ann", .LastName = "Archer"});
-    add(Person{.ShortName = "bob", .PersonNumber = 10, .User = "OWNER"});
-    add(Person{.ShortName = "Bob", .PersonNumber = 11, .User = "ann"});
-    add(Person{.ShortName = "carl", .PersonNumber = 12, .User = "bob"});
-    add(Person{.ShortName = "ann", .PersonNumber = 13, .User = "OWNER"});
-    add(Anniversary{
-        .Date = 100, .Note = "birthday", .ShortName = "bob", .Number = 10, .DayOfYear = 5});
-    add(Anniversary{
-        .Date = 101, .Note = "feast", .ShortName = "BOB", .Number = 10, .DayOfYear = 6});
-    add(Anniversary{
-        .Date = 102, .Note = "other", .ShortName = "bob", .Number = 12, .DayOfYear = 7});
-    add(Anniversary{
-        .Date = 103, .Note = "wedding", .ShortName = "carl", .Number = 12, .DayOfYear = 8});
-    add(GroupList{.GroupName = "Team", .GroupNumber = 1, .User = "OWNER"});
-    add(GroupList{.GroupName = "Club", .GroupNumber = 2, .User = "OWNER"});
-    add(GroupPeople{.GroupName = "Team", .GroupNumber = 1, .ShortName = "bob", .PersonNumber = 10});
-    add(GroupPeople{.GroupName = "Club", .GroupNumber = 2, .ShortName = "BOB", .PersonNumber = 10});
-    add(GroupPeople{
-        .GroupName = "Team", .GroupNumber = 1, .ShortName = "carl", .PersonNumber = 12});
-    add(GroupPeople{.GroupName = "Club", .GroupNumber = 2, .ShortName = "ann", .PersonNumber = 13});
-    add(PeoUser{.PersonNumber = 10, .User = "ann"});
-    add(PeoUser{.PersonNumber = 12, .User = "bob"});
-    add(PeoUser{.PersonNumber = 13, .User = "ann"});
-    add(UserAssgn{.UserName = "bob", .UserName2 = "ann"});
-    add(UserAssgn{.UserName = "Bob", .UserName2 = "carl"});
-    add(UserAssgn{.UserName = "ann", .UserName2 = "bob"});
-    add(UserPref{.UserName = "bob", .Priority = 1});
-    add(UserPref{.UserName = "ann", .Priority = 2});
-    add(UserView{.UserName = "bob", .UserName2 = "ann"});
-    add(UserView{.UserName = "ann", .UserName2 = "bob"});
-    add(UserGroup{.Group = "Admins"});
-    add(UserGroup{.Group = "Staff"});
-    add(UsGrpUser{.Group = "Admins", .UserName = "bob"});
-    add(UsGrpUser{.Group = "Staff", .UserName = "bob"});
-    add(UsGrpUser{.Group = "Staff", .UserName = "ann"});
-    add(Project{.Name = "Build", .ProjNumber = 50, .User = "bob"});
-    add(Project{.Name = "Plan", .ProjNumber = 51, .User = "ann"});
-    add(ProjAssgn{.Name = "Build", .ProjNumber = 50, .AssignNumber = 1, .User = "bob"});
-    add(ProjAssgn{.Name = "build", .ProjNumber = 50, .AssignNumber = 2, .User = "bob"});
-    add(ProjAssgn{.Name = "Plan", .ProjNumber = 51, .AssignNumber = 1, .User = "ann"});
-    add(ProjUser{.Name = "Build", .ProjNumber = 50, .User = "bob"});
-    add(ProjUser{.Name = "Build", .ProjNumber = 50, .User = "ann"});
-    add(ProjUser{.Name = "Plan", .ProjNumber = 51, .User = "ann"});
-    add(Assignment{.AssignNumber = 1,
-                   .PersonNumber = 10,
-                   .Name = "Fix roof",
-                   .Person = "bob",
-                   .UserName = "ann"});
-    add(Assignment{.AssignNumber = 2,
-                   .PersonNumber = 13,
-                   .Name = "Paint",
-                   .Person = "ann",
-                   .UserName = "bob"});
-    add(Assignment{
-        .AssignNumber = 3, .PersonNumber = 10, .Name = "Bake", .Person = "BOB", .UserName = "ann"});
-    add(Reminder{.Date = 200,
-                 .Note = "call",
-                 .AssignNumber = 1,
-                 .Person = "bob",
-                 .User = "ann",
-                 .RemindNumber = 1});
-    add(Reminder{.Date = 201,
-                 .Note = "mail",
-                 .AssignNumber = 2,
-                 .Person = "ann",
-                 .User = "bob",
-                 .RemindNumber = 2});
-    add(SystemPref{.TCF = "x.tcf", .AccessTries = 3});
+    addRows(s, TableId::Users, "UserName/LastName", {"bob/Builder", "ann/Archer"});
+    addRows(s, TableId::People, "ShortName/PersonNumber/User",
+            {"bob/10/OWNER", "Bob/11/ann", "carl/12/bob", "ann/13/OWNER"});
+    addRows(s, TableId::Anniversary, "Date/Note/ShortName/Number/DayOfYear",
+            {"100/birthday/bob/10/5", "101/feast/BOB/10/6", "102/other/bob/12/7",
+             "103/wedding/carl/12/8"});
+    addRows(s, TableId::GroupName, "GroupName/GroupNumber/User", {"Team/1/OWNER", "Club/2/OWNER"});
+    addRows(s, TableId::GroupPeople, "GroupName/GroupNumber/ShortName/PersonNumber",
+            {"Team/1/bob/10", "Club/2/BOB/10", "Team/1/carl/12", "Club/2/ann/13"});
+    addRows(s, TableId::PeoUser, "PersonNumber/User", {"10/ann", "12/bob", "13/ann"});
+    addRows(s, TableId::UserAssgn, "UserName/UserName2", {"bob/ann", "Bob/carl", "ann/bob"});
+    addRows(s, TableId::UserPref, "UserName/Priority", {"bob/1", "ann/2"});
+    addRows(s, TableId::UserView, "UserName/UserName2", {"bob/ann", "ann/bob"});
+    addRows(s, TableId::UserGroups, "Group", {"Admins", "Staff"});
+    addRows(s, TableId::UsGrpUsers, "Group/UserName", {"Admins/bob", "Staff/bob", "Staff/ann"});
+    addRows(s, TableId::Project, "Name/ProjNumber/User", {"Build/50/bob", "Plan/51/ann"});
+    addRows(s, TableId::ProjAssgn, "Name/ProjNumber/AssignNumber/User",
+            {"Build/50/1/bob", "build/50/2/bob", "Plan/51/1/ann"});
+    addRows(s, TableId::ProjUser, "Name/ProjNumber/User",
+            {"Build/50/bob", "Build/50/ann", "Plan/51/ann"});
+    addRows(s, TableId::Assignment, "AssignNumber/PersonNumber/Name/Person/UserName",
+            {"1/10/Fix roof/bob/ann", "2/13/Paint/ann/bob", "3/10/Bake/BOB/ann"});
+    addRows(s, TableId::Reminder, "Date/Note/AssignNumber/Person/User/RemindNumber",
+            {"200/call/1/bob/ann/1", "201/mail/2/ann/bob/2"});
+    addRows(s, TableId::SystemPref, "TCF/AccessTries", {"x.tcf/3"});
 }
 
 std::string triggerTarget(TableId table) {
@@ -528,8 +508,7 @@ TEST_F(IntegrityTest, RecordGoneBeforeTheRoutineIsWarning35) {
 TEST_F(IntegrityTest, InsideTheCallersTransactionOnlyTheRoutinesOwnWorkIsUndone) {
     const Snapshot before = snapshot(*store);
     ASSERT_TRUE(store->begin({TableId::Reminder}).ok());
-    Reminder note{.Date = 202, .Note = "caller", .RemindNumber = 3};
-    ASSERT_TRUE(store->add(note).ok());
+    addRows(*store, TableId::Reminder, "Date/Note/RemindNumber", {"202/caller/3"});
     refuse(*store, TableId::Reminder, "DELETE");
     StoredRow assignment = findRecord(*store, TableId::Assignment, "1/10/Fix roof/bob/ann");
     EXPECT_EQ(routines().deleteRecord(TableId::Assignment, assignment.stamp).code, kRoutineFailed);
@@ -555,8 +534,7 @@ TEST_F(IntegrityTest, AnotherStationWritingIsWarning34NamingTheRoutineAndTable) 
     auto other = test::connectStation(folder.path(), 100);
     StoredRow person = findRecord(*other, TableId::People, "bob/10/OWNER");
     ASSERT_TRUE(store->begin({TableId::Reminder}).ok());
-    Reminder note{.Date = 202, .Note = "held", .RemindNumber = 3};
-    ASSERT_TRUE(store->add(note).ok());
+    addRows(*store, TableId::Reminder, "Date/Note/RemindNumber", {"202/held/3"});
 
     Integrity otherRoutines(*other, tr);
     Row record = person.row;
@@ -588,13 +566,15 @@ class ChangedElsewhere : public IntegrityTest, public ::testing::WithParamInterf
 
 TEST_P(ChangedElsewhere, ReturnsTwoWithTheOtherStationsVersionWatchedAgain) {
     const bool showOtherChanges = GetParam();
-    Project mine{.ProjNumber = 50};
+    Project mine;
+    mine.ProjNumber = 50;
     Stamp stamp;
     ASSERT_TRUE(store->get("AUTONUMBER_KEY", mine, &stamp, true).ok());
     const Project asRead = mine;
 
     auto other = test::connectStation(folder.path());
-    Project theirs{.ProjNumber = 50};
+    Project theirs;
+    theirs.ProjNumber = 50;
     Stamp theirStamp;
     ASSERT_TRUE(other->get("AUTONUMBER_KEY", theirs, &theirStamp, true).ok());
     theirs.Type = "Closed";
@@ -636,9 +616,8 @@ TEST(IntegrityTables, MissingChildTableIsWarning30AndNothingIsDeleted) {
     test::TempFolder folder;
     auto store = test::connectStation(folder.path());
     test::openTables(*store, {TableId::Project, TableId::ProjAssgn});
-    Project project{.Name = "Build", .ProjNumber = 50};
-    Stamp stamp;
-    ASSERT_TRUE(store->add(project, &stamp).ok());
+    addRows(*store, TableId::Project, "Name/ProjNumber", {"Build/50"});
+    const Stamp stamp = findRecord(*store, TableId::Project, "Build/50").stamp;
 
     MarkingTranslator tr;
     RoutineResult r = Integrity(*store, tr).deleteRecord(TableId::Project, stamp);

@@ -22,9 +22,6 @@ TEST(LineFile, WritesLinesCutToSixtyCharacters) {
     ASSERT_TRUE(f.read(lines).ok());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], std::string(60, 'x'));
-    std::string accents;
-    for (int i = 0; i < 50; ++i)
-        accents += "é";
     EXPECT_EQ(lines[1], "Échéance: " + accents);
     EXPECT_EQ(lines[2], "short");
     // rewriting replaces the whole file

@@ -27,6 +27,7 @@ using namespace tp::store;
 // deleted or changed otherwise; the stations number their own assignments after them.
 constexpr Long kCounters = 10;
 constexpr int kAddAttempts = 4;
+constexpr int kOpenAttempts = 5;
 
 // What a station did, as the test needs it to account for every write.
 struct Report {
@@ -134,8 +135,13 @@ Error addNumbered(Store& store, Assignment& a, int reminders, int projectRows) {
 
 class Station {
   public:
-    Station(Store& store, std::uint64_t seed, std::string name)
-        : store_(store), integrity_(store, translator_), rng_(seed), name_(std::move(name)) {}
+    // `report` holds what happened before the workload (lock timeouts while opening).
+    Station(Store& store, std::uint64_t seed, std::string name, Report report)
+        : store_(store),
+          integrity_(store, translator_),
+          rng_(seed),
+          name_(std::move(name)),
+          report_(std::move(report)) {}
 
     void runMixed(int ops) {
         for (int i = 0; i < ops; ++i) {
@@ -348,15 +354,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_station: connect: %s\n", e.describe().c_str());
         return 1;
     }
+    // Opening waits for the other stations' writes like any read; a lock timeout there is
+    // retried and reported with the rest.
+    Report opening;
     for (const TableDef* def : allTables()) {
         if (def->encrypted) continue;
-        if (Error o = store->open(def->id)) {
+        Error o;
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            o = store->open(def->id);
+            if (o.code != kFileLocked) break;
+            opening.error(o);
+        }
+        if (o) {
             std::fprintf(stderr, "tp_station: open %s: %s\n", def->label.c_str(),
                          o.describe().c_str());
             return 1;
         }
     }
-    Station station(*store, seed, "S" + std::to_string(seed % 1000));
+    Station station(*store, seed, "S" + std::to_string(seed % 1000), std::move(opening));
     if (mode == "cascade") station.runCascade();
     station.runMixed(std::atoi(argv[4]));
     return 0;
