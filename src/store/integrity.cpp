@@ -193,7 +193,8 @@ Failure deleteChildren(Store& store, TableId parent, const Row& row) {
 }
 
 // Carries a parent's changed linked fields over to its dependants, found by the old values. A
-// write error is warning 15 with the child's label.
+// child that already holds the new values is left unwritten, so that stations watching it see no
+// change. A write error is warning 15 with the child's label.
 Failure changeChildren(Store& store, TableId parent, const Row& before, const Row& after) {
     return forEachCascade(parent, kOnChange, [&](const Cascade& c) -> Failure {
         if (!linksChanged(c, before, after)) return {};
@@ -202,6 +203,7 @@ Failure changeChildren(Store& store, TableId parent, const Row& before, const Ro
         for (StoredRow& child : children) {
             Row written = child.row;
             copyLinks(c, after, written);
+            if (written.values == child.row.values) continue;  // already linked to the new values
             if (Error e = store.put(c.child, written, child.stamp)) return warn(15, c.child, e);
             if (c.cascades)
                 if (Failure f = changeChildren(store, c.child, child.row, written)) return f;
@@ -269,8 +271,9 @@ RoutineResult Integrity::deleteRecord(TableId table, const Stamp& stamp) {
 }
 
 // On failure the caller's record and stamp are as they were, so the form may try again. When the
-// record changed at another station it is re-read and returned watched (2); when it is gone
-// altogether the routine fails with warning 35 instead.
+// record changed at another station it is re-read at its position, the stamp still watched, so
+// the caller holds the other station's version (2); when it is gone altogether the routine fails
+// with warning 35 instead.
 RoutineResult Integrity::changeRecord(TableId table, Row& record, Stamp& stamp, const Row& old,
                                       bool showOtherChanges) {
     ChildTables children(store_);
@@ -287,12 +290,7 @@ RoutineResult Integrity::changeRecord(TableId table, Row& record, Stamp& stamp, 
                 ? WarningRequest{38, {}, {}, written}
                 : WarningRequest{
                       15, tr_.translate("Record Changed by Another Station"), {}, written};
-        stamp = asRead;
-        stamp.watched = true;
-        if (Error e = store_.reget(table, record, stamp)) {
-            stamp = asRead;
-            return failed(*warn(35, table, e));
-        }
+        if (Error e = store_.reget(table, record, stamp)) return failed(*warn(35, table, e));
         return {kRoutineChangedElsewhere, std::move(warning)};
     }
 

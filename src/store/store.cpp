@@ -248,28 +248,6 @@ Error Store::empty(TableId table) {
     }
 }
 
-Error Store::getAt(TableId table, Position pos, Row& out, Stamp* stamp, bool watch) {
-    const TableDef& def = tableDef(table);
-    try {
-        if (def.encrypted)
-            if (Error e = impl_->refreshMirror(def)) return e;
-        std::string cols = "\"_rid\", \"_version\"";
-        for (int slot = 0; slot < def.valueCount; ++slot)
-            cols += ", " + sqlName(def.columnName(slot));
-        auto st =
-            impl_->use("SELECT " + cols + " FROM " + Impl::readTable(def) + " WHERE \"_rid\" = ?");
-        st->bind(1, static_cast<std::int64_t>(pos.id));
-        if (!st->executeStep()) return Error::of(kNoRecord);
-        out = impl_->readValues(*st, 2, def);
-        if (stamp)
-            *stamp =
-                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
-        return {};
-    } catch (const std::exception& e) {
-        return impl_->fromException(e);
-    }
-}
-
 Error Store::reget(TableId table, Row& out, Stamp& stamp) {
     bool watch = stamp.watched;
     return getAt(table, stamp.pos, out, &stamp, watch);

@@ -118,6 +118,8 @@ struct Store::Impl {
 
     // Structure (store_schema.cpp)
     Error checkStructure(const TableDef& def);
+    template <class Steps>
+    Error schemaChange(const TableDef& def, Steps steps);
     Error createTable(const TableDef& def);
     Error upgradeTable(const TableDef& def);
     Error rebuildIndexes(const TableDef& def);
@@ -127,6 +129,9 @@ struct Store::Impl {
     void bindValues(SQLite::Statement& st, int firstIndex, const TableDef& def, const Row& row);
     Row readValues(SQLite::Statement& st, int firstColumn, const TableDef& def) const;
     Error refreshMirror(const TableDef& def);
+    // The first record (by position) meeting `where`; 35 when there is none.
+    Error readFirst(const TableDef& def, const std::string& where, const std::vector<Value>& params,
+                    Row& out, Stamp* stamp, bool watch);
     Error writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert);
 };
 

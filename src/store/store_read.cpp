@@ -370,20 +370,29 @@ Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
         cond = joinWhere(cond, keyColumn(def, *key, i) + " = ?");
         params.push_back(keyValue(def, *key, i, values));
     }
+    return impl_->readFirst(def, cond, params, io, stamp, watch);
+}
+
+Error Store::getAt(TableId table, Position pos, Row& out, Stamp* stamp, bool watch) {
+    return impl_->readFirst(tableDef(table), "\"_rid\" = ?", {Value(pos.id)}, out, stamp, watch);
+}
+
+Error Store::Impl::readFirst(const TableDef& def, const std::string& where,
+                             const std::vector<Value>& params, Row& out, Stamp* stamp, bool watch) {
     try {
         if (def.encrypted)
-            if (Error m = impl_->refreshMirror(def)) return m;
-        auto st = impl_->use("SELECT " + selectColumns(def) + " FROM " + readTableName(def) +
-                             " WHERE " + cond + " ORDER BY \"_rid\" LIMIT 1");
+            if (Error m = refreshMirror(def)) return m;
+        auto st = use("SELECT " + selectColumns(def) + " FROM " + readTableName(def) + " WHERE " +
+                      where + " ORDER BY \"_rid\" LIMIT 1");
         bindAll(*st, params);
         if (!st->executeStep()) return Error::of(kNoRecord);
-        io = impl_->readValues(*st, 2, def);
+        out = readValues(*st, 2, def);
         if (stamp)
             *stamp =
                 Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
         return {};
     } catch (const std::exception& ex) {
-        return impl_->fromException(ex);
+        return fromException(ex);
     }
 }
 

@@ -186,14 +186,14 @@ Error Store::Impl::checkStructure(const TableDef& def) {
     }
 }
 
-Error Store::Impl::createTable(const TableDef& def) {
+// Runs schema steps in one savepoint: all of them take effect, or none.
+template <class Steps>
+Error Store::Impl::schemaChange(const TableDef& def, Steps steps) {
     const Error& fe = fileError[static_cast<int>(def.file)];
     if (fe) return fe;
     try {
-        LocalSavepoint sp(*db, "tp_create");
-        db->exec("CREATE TABLE " + qualified(def) + " (" + columnsDdl(def, false) + ")");
-        createIndexes(*db, def);
-        registerTable(*db, def);
+        LocalSavepoint sp(*db, "tp_schema");
+        steps();
         sp.release();
         wrote();
         return {};
@@ -202,18 +202,20 @@ Error Store::Impl::createTable(const TableDef& def) {
     }
 }
 
+Error Store::Impl::createTable(const TableDef& def) {
+    return schemaChange(def, [&] {
+        db->exec("CREATE TABLE " + qualified(def) + " (" + columnsDdl(def, false) + ")");
+        createIndexes(*db, def);
+        registerTable(*db, def);
+    });
+}
+
 Error Store::Impl::rebuildIndexes(const TableDef& def) {
-    try {
-        LocalSavepoint sp(*db, "tp_rebuild");
+    return schemaChange(def, [&] {
         dropIndexes(*db, def);
         createIndexes(*db, def);
         registerTable(*db, def);
-        sp.release();
-        wrote();
-        return {};
-    } catch (const std::exception& e) {
-        return fromException(e);
-    }
+    });
 }
 
 // Rebuilds the table under the declared layout: every stored record is read by column name (or

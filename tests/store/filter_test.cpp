@@ -433,7 +433,7 @@ struct MeaningCase {
 class FilterMeaning : public ::testing::Test {
   protected:
     FilterMeaning() {
-        for (const Row& row : rows_)
+        for (const Row& row : sampleRows())
             db_.add(row);
     }
 
