@@ -122,6 +122,31 @@ TEST_F(OpenRoutineTest, OutdatedLayoutIsUpgradedKeepingRecords) {
     EXPECT_EQ(st.pos.id, 5);  // positions survive the upgrade
 }
 
+TEST_F(OpenRoutineTest, AnOutdatedEncryptedTableIsUpgradedAndStillDecrypts) {
+    connect();
+    ASSERT_TRUE(routine->open(TableId::Users));
+    Stamp ann, bob;
+    User u;
+    u.UserName = "ann";
+    u.Department = "Sales";
+    ASSERT_TRUE(store->add(u, &ann).ok());
+    u.UserName = "bob";
+    ASSERT_TRUE(store->add(u, &bob).ok());
+    store.reset();
+    sqlOnFile(folder.path() / "USERS.DAT",
+              "UPDATE _tp_tables SET layout = 'UserName:STRING(15);' WHERE name = 'USERS'");
+    connect();
+    EXPECT_TRUE(routine->open(TableId::Users));
+    EXPECT_TRUE(prompter.shown.empty());
+    User found;
+    found.UserName = "BOB";
+    Stamp st;
+    ASSERT_TRUE(store->get("USERNAME_KEY", found, &st).ok());
+    EXPECT_EQ(found.Department, "Sales");
+    EXPECT_EQ(st.pos, bob.pos);
+    EXPECT_EQ(store->add(found).code, kDuplicateKey);  // the unique key survived too
+}
+
 TEST_F(OpenRoutineTest, AFileThatIsNotADataFileIsReportedAndKept) {
     const std::string garbage(4096, '\x5a');
     writeFile(folder.path() / "TPLDATA.DAT", garbage);
@@ -133,6 +158,27 @@ TEST_F(OpenRoutineTest, AFileThatIsNotADataFileIsReportedAndKept) {
     EXPECT_EQ(prompter.endings, std::vector<std::string>{"Disk Error"});
     store.reset();
     EXPECT_EQ(readFile(folder.path() / "TPLDATA.DAT"), garbage);
+}
+
+TEST_F(OpenRoutineTest, ADamagedUsersFileLeavesTheDataFileUsable) {
+    const std::string garbage(2048, '\x01');
+    writeFile(folder.path() / "USERS.DAT", garbage);
+    connect();
+    EXPECT_TRUE(routine->open(TableId::Assignment));
+    EXPECT_FALSE(routine->open(TableId::Users));
+    EXPECT_EQ(captions(), std::vector<std::string>{"File Access Error"});
+    EXPECT_EQ(prompter.endings, std::vector<std::string>{"Disk Error"});
+    store.reset();
+    EXPECT_EQ(readFile(folder.path() / "USERS.DAT"), garbage);
+}
+
+TEST(StoreConnect, AMissingDataFolderIsError2WithItsName) {
+    test::TempFolder dir;
+    Error e;
+    auto s = Store::connect(test::testOptions(dir.path() / "gone"), e);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(e.code, kFileNotFound);
+    EXPECT_NE(e.describe().find("gone"), std::string::npos);
 }
 
 TEST_F(OpenRoutineTest, ACorruptDataFileIsReportedAndKept) {
