@@ -129,6 +129,7 @@ void copyLinks(const Cascade& c, const Row& parent, Row& child) {
     });
 }
 
+// Whether a linked parent field holds another value afterwards (a new letter case counts).
 bool linksChanged(const Cascade& c, const Row& before, const Row& after) {
     bool changed = false;
     forEachLink(c, [&](const FieldDef& from, const FieldDef&) {
@@ -138,6 +139,7 @@ bool linksChanged(const Cascade& c, const Row& before, const Row& after) {
     return changed;
 }
 
+// Whether the child's linked fields equal the probe's as the key compares them.
 bool linked(const Cascade& c, const KeyDef& key, const Row& probe, const Row& child) {
     bool same = true;
     forEachLink(c, [&](const FieldDef&, const FieldDef& to) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "support/store_fixture.h"
@@ -30,10 +31,8 @@ std::string render(const TableDef& def, const Row& row) {
         for (int i = 0; i < f.dims; ++i) {
             const Value& v = row.values[static_cast<std::size_t>(f.slot + i)];
             const auto* text = std::get_if<std::string>(&v);
-            std::string shown = text ? *text
-                                : std::get<std::int64_t>(v)
-                                    ? std::to_string(std::get<std::int64_t>(v))
-                                    : std::string();
+            const std::int64_t number = text ? 0 : std::get<std::int64_t>(v);
+            const std::string shown = text ? *text : number ? std::to_string(number) : "";
             if (shown.empty()) continue;
             if (!out.empty()) out += '/';
             out += shown;
@@ -52,15 +51,29 @@ std::vector<StoredRow> readAll(Store& s, TableId table) {
     return all;
 }
 
+// Every stored row by "LABEL@position": the row as "LABEL render" and its version.
+using Versions = std::map<std::string, std::pair<std::string, std::int64_t>>;
+Versions versions(Store& s) {
+    Versions rows;
+    for (const TableDef* def : allTables())
+        for (const StoredRow& r : readAll(s, def->id))
+            rows[def->label + "@" + std::to_string(r.stamp.pos.id)] = {
+                def->label + " " + render(*def, r.row), r.stamp.version};
+    return rows;
+}
+
 using Snapshot = std::multiset<std::string>;
+
+Snapshot rowsOf(const Versions& stored) {
+    Snapshot rows;
+    for (const auto& [where, row] : stored)
+        rows.insert(row.first);
+    return rows;
+}
 
 // Every stored row of every table, as "LABEL render".
 Snapshot snapshot(Store& s) {
-    Snapshot rows;
-    for (const TableDef* def : allTables())
-        for (const StoredRow& r : readAll(s, def->id))
-            rows.insert(def->label + " " + render(*def, r.row));
-    return rows;
+    return rowsOf(versions(s));
 }
 
 Snapshot minus(const Snapshot& a, const Snapshot& b) {
@@ -174,7 +187,9 @@ class IntegrityTest : public test::StoreTest {
         StoreTest::SetUp();
         for (const TableDef* def : allTables())
             test::openTables(*store, {def->id});
+        ASSERT_TRUE(store->begin({}).ok());  // one commit keeps the set-up fast
         addWorld(*store);
+        ASSERT_TRUE(store->commit().ok());
     }
     Integrity routines() { return Integrity(*store, tr); }
     // Every table is open once by the fixture; routines must give back what they open.
@@ -274,12 +289,18 @@ class ChangeCascade : public IntegrityTest, public ::testing::WithParamInterface
 
 TEST_P(ChangeCascade, WritesTheRecordAndCarriesLinkedFieldsOver) {
     const ChangeCase& c = GetParam();
-    const Snapshot before = snapshot(*store);
+    const Versions before = versions(*store);
     RoutineResult r = change(c.table, c.record, c.edits);
     ASSERT_TRUE(r.ok()) << (r.warning ? r.warning->error.describe() : "");
-    const Snapshot after = snapshot(*store);
-    EXPECT_EQ(minus(before, after), c.was);
-    EXPECT_EQ(minus(after, before), c.now);
+    const Versions after = versions(*store);
+    EXPECT_EQ(minus(rowsOf(before), rowsOf(after)), c.was);
+    EXPECT_EQ(minus(rowsOf(after), rowsOf(before)), c.now);
+    // rows that hold what they held were not written: a station watching them sees no change
+    for (const auto& [where, was] : before) {
+        if (after.at(where).first == was.first) {
+            EXPECT_EQ(after.at(where).second, was.second) << was.first;
+        }
+    }
     EXPECT_FALSE(store->inTransaction());
     expectTablesReleased();
 }
@@ -305,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
              "ASSIGNMENT 3/10/Bake/robert/ann", "USERASSGN robert/ann", "USERASSGN robert/carl",
              "USERVIEW robert/ann", "USGRPUSERS Admins/robert", "USGRPUSERS Staff/robert",
              "USERPREF robert/1"}},
-        // a new letter case is a change too; rows renamed already still match and are not
-        // walked again
+        // a new letter case is a change too; USERASSGN Bob/carl, already written so, is left
+        // unwritten
         ChangeCase{"UserRenamedInLetterCase",
                    TableId::Users,
                    "bob/Builder",
