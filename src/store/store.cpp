@@ -91,6 +91,17 @@ Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& 
     return result;
 }
 
+// Steps the write to its end before anything is taken from it: outside a transaction the commit
+// happens on the last step, and a write whose commit failed must change neither the stamp nor the
+// caller's idea of success.
+std::optional<std::pair<std::int64_t, std::int64_t>> Store::Impl::runReturning(
+    SQLite::Statement& st) {
+    std::optional<std::pair<std::int64_t, std::int64_t>> first;
+    while (st.executeStep())
+        if (!first) first.emplace(st.getColumn(0).getInt64(), st.getColumn(1).getInt64());
+    return first;
+}
+
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Store::~Store() {
     if (impl_ && impl_->db && impl_->txDepth > 0) {
@@ -262,11 +273,9 @@ Error Store::add(TableId table, Row& row, Stamp* stamp) {
                              " RETURNING \"_rid\", \"_version\"");
         st->bind(1);
         impl_->bindValues(*st, 2, def, row);
-        st->executeStep();
-        if (stamp)
-            *stamp =
-                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), false};
+        auto returned = impl_->runReturning(*st);
         impl_->wrote();
+        if (stamp && returned) *stamp = Stamp{Position{returned->first}, returned->second, false};
         return {};
     } catch (const std::exception& e) {
         return impl_->fromException(e);
@@ -286,19 +295,17 @@ Error Store::put(TableId table, const Row& input, Stamp& stamp) {
                 set += ", " + sqlName(foldColumn(def, static_cast<int>(f))) + " = ?";
         std::string sql = "UPDATE " + Impl::qualified(def) + " SET " + set + " WHERE \"_rid\" = ?";
         if (stamp.watched) sql += " AND \"_version\" = ?";
-        auto st = impl_->use(sql + " RETURNING \"_version\"");
+        auto st = impl_->use(sql + " RETURNING \"_rid\", \"_version\"");
         impl_->bindValues(*st, 1, def, row);
         int next = 1 + def.valueCount;
         for (std::size_t f = 0; f < def.fields.size(); ++f)
             if (needsFold(def, static_cast<int>(f))) ++next;
         st->bind(next++, static_cast<std::int64_t>(stamp.pos.id));
         if (stamp.watched) st->bind(next++, static_cast<std::int64_t>(stamp.version));
-        bool changed = st->executeStep();
-        if (changed) stamp.version = st->getColumn(0).getInt64();
-        while (changed && st->executeStep()) {
-        }
+        auto returned = impl_->runReturning(*st);
         impl_->wrote();
-        if (!changed) return Error::of(stamp.watched ? kChangedElsewhere : kNoRecord);
+        if (!returned) return Error::of(stamp.watched ? kChangedElsewhere : kNoRecord);
+        stamp.version = returned->second;
         return {};
     } catch (const std::exception& e) {
         return impl_->fromException(e);

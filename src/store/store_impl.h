@@ -111,6 +111,8 @@ struct Store::Impl {
     SQLite::Statement& statement(const std::string& sql);
     Stmt use(const std::string& sql) { return Stmt(statement(sql)); }
     Error fromException(const std::exception& e) const;
+    // Runs an INSERT/UPDATE ... RETURNING "_rid", "_version" to its end; the first row returned.
+    std::optional<std::pair<std::int64_t, std::int64_t>> runReturning(SQLite::Statement& st);
     void wrote() { ++writeGeneration; }
 
     // Attaches (when a path is given) and migrates one file; the error that makes it unusable.

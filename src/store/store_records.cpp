@@ -299,15 +299,13 @@ Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* st
         st->bind(i++, static_cast<std::int64_t>(stamp->pos.id));
         if (stamp->watched) st->bind(i++, static_cast<std::int64_t>(stamp->version));
     }
-    bool changed = st->executeStep();
-    if (changed && stamp) {
-        stamp->pos.id = st->getColumn(0).getInt64();
-        stamp->version = st->getColumn(1).getInt64();
-    }
-    while (changed && st->executeStep()) {
-    }
+    auto returned = runReturning(*st);
     wrote();
-    if (!changed) return Error::of(stamp->watched ? kChangedElsewhere : kNoRecord);
+    if (!returned) return Error::of(stamp->watched ? kChangedElsewhere : kNoRecord);
+    if (stamp) {
+        stamp->pos.id = returned->first;
+        stamp->version = returned->second;
+    }
     return {};
 }
 

@@ -4,20 +4,27 @@
 // SQLite afterwards: no number lost or given twice, every refused write reported, no cascade ever
 // committed in part. The run's seed is printed; TP_STATION_SEED=<seed> runs the same workloads.
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/store_fixture.h"
 
@@ -27,8 +34,8 @@ namespace tp::store {
 namespace {
 
 constexpr int kStations = 8;
-constexpr int kOpsPerStation = 500;
-constexpr int kKills = 200;
+constexpr int kOpsPerStation = 1000;
+constexpr int kKills = 250;
 constexpr Long kCounters = 10;  // assignments 1..10, the stations' shared counters
 
 std::uint64_t runSeed() {
@@ -42,24 +49,28 @@ std::uint64_t runSeed() {
     return seed;
 }
 
-// A tp_station process with its standard output on a pipe; killed and reaped if still running
-// when dropped.
+// A tp_station process with its standard input and output on pipes; killed and reaped if still
+// running when dropped.
 class StationProcess {
   public:
     explicit StationProcess(std::vector<std::string> args) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        out_ = fds[0];
+        int out[2], in[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        out_ = out[0];
+        in_ = in[1];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
+        ::close(out[1]);
+        ::close(in[0]);
         if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
     }
     ~StationProcess() {
@@ -68,6 +79,7 @@ class StationProcess {
             wait();
         }
         ::close(out_);
+        closeInput();
     }
     StationProcess(const StationProcess&) = delete;
     StationProcess& operator=(const StationProcess&) = delete;
@@ -86,6 +98,10 @@ class StationProcess {
             all.append(buf, static_cast<std::size_t>(n));
         return all;
     }
+    void closeInput() {
+        if (in_ >= 0) ::close(in_);
+        in_ = -1;
+    }
     void kill() { ::kill(pid_, SIGKILL); }
     int wait() {  // the wait status
         int status = 0;
@@ -97,6 +113,7 @@ class StationProcess {
   private:
     pid_t pid_ = 0;
     int out_ = -1;
+    int in_ = -1;
 };
 
 // A station's report, parsed from its "word values" lines.
@@ -124,8 +141,8 @@ StationReport parseReport(const std::string& text) {
         } else if (counts.count(word)) {
             in >> *counts[word];
         } else if (word == "errors") {
-            for (std::string item; in >> item;) {
-                auto colon = item.find(':');
+            for (std::string item; in >> item;) {  // CODE@operation:count
+                auto colon = item.rfind(':');
                 r.errors[item.substr(0, colon)] += std::stol(item.substr(colon + 1));
             }
         }
@@ -155,11 +172,12 @@ class DataFile {
             out.push_back(st.getColumn(0).getInt64());
         return out;
     }
-
-    std::pair<long, long> pair(const std::string& sql) {
-        SQLite::Statement st(db_, sql);
-        st.executeStep();
-        return {st.getColumn(0).getInt64(), st.getColumn(1).getInt64()};
+    long number(const std::string& sql) { return numbers(sql).at(0); }
+    // Starts a read that keeps the file's shared lock until this connection closes, as a station
+    // in the middle of a long read does.
+    void holdRead() {
+        db_.exec("BEGIN");
+        numbers("SELECT count(*) FROM sqlite_master");
     }
 
   private:
@@ -185,8 +203,7 @@ std::string joined(const List& items) {
 // integrity check, reminders or project rows without their assignment, an assignment without the
 // number of reminders (ASS:DayNo) and project rows (ASS:Secondary) it was added with, or one whose
 // ASS:Person is not the current short name of its person.
-std::vector<std::string> cascadeProblems(const std::filesystem::path& folder) {
-    DataFile f(folder);
+std::vector<std::string> cascadeProblems(DataFile& f) {
     const std::string ass = table(TableId::Assignment), rem = table(TableId::Reminder),
                       pra = table(TableId::ProjAssgn), peo = table(TableId::People);
     std::vector<std::string> problems;
@@ -198,7 +215,7 @@ std::vector<std::string> cascadeProblems(const std::filesystem::path& folder) {
         problems.push_back("integrity_check: " + joined(integrity));
     for (const auto& child : {rem, pra})
         check("orphan rows in " + child + " of assignments",
-              f.numbers("SELECT c.AssignNumber FROM " + child +
+              f.numbers("SELECT DISTINCT c.AssignNumber FROM " + child +
                         " c WHERE NOT EXISTS (SELECT 1 FROM " + ass +
                         " a WHERE a.AssignNumber = c.AssignNumber)"));
     check("assignments without all their children",
@@ -219,7 +236,8 @@ void seedFolder(const std::filesystem::path& folder) {
     auto s = test::connectStation(folder);
     ASSERT_TRUE(s);
     for (const TableDef* def : allTables()) {
-        if (!def->encrypted) ASSERT_NO_FATAL_FAILURE(test::openTables(*s, {def->id}));
+        if (def->encrypted) continue;
+        ASSERT_NO_FATAL_FAILURE(test::openTables(*s, {def->id}));
     }
     for (Long n = 1; n <= 4; ++n) {
         Person p;
@@ -261,6 +279,10 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
         stations.push_back(std::make_unique<StationProcess>(std::vector<std::string>{
             TP_STATION_EXE, "mixed", folder.path().string(), std::to_string(seed * 100 + i),
             std::to_string(kOpsPerStation)}));
+    for (int i = 0; i < kStations; ++i)
+        ASSERT_EQ(stations[i]->readLine(), "ready") << "station " << i;
+    for (auto& s : stations)
+        s->closeInput();  // go
     std::vector<StationReport> reports;
     for (int i = 0; i < kStations; ++i) {
         std::string out = stations[i]->readAll();
@@ -283,18 +305,20 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
         }
         for (long n : r.deleted)
             EXPECT_TRUE(deleted.insert(n).second) << "number " << n << " deleted twice";
-        for (const auto& [code, count] : r.errors) {
-            if (code == "32")
+        std::string errors;
+        for (const auto& [error, count] : r.errors) {
+            errors += " " + error + ":" + std::to_string(count);
+            if (error.starts_with("32@"))
                 lockTimeouts += count;
             else
-                ADD_FAILURE() << "station " << i << ": error " << code << " x" << count;
+                ADD_FAILURE() << "station " << i << ": error " << error << " x" << count;
         }
         increments += r.increments;
         conflicts += r.conflicts;
         std::cout << "station " << i << ": added " << r.added.size() << ", deleted "
                   << r.deleted.size() << ", changed " << r.changes << ", increments "
                   << r.increments << ", conflicts " << r.conflicts << ", vanished " << r.vanished
-                  << std::endl;
+                  << ", errors" << errors << std::endl;
     }
     std::cout << "lock timeouts (32): " << lockTimeouts << std::endl;
     EXPECT_GT(conflicts, 0) << "the stations never contended: the workload proves nothing";
@@ -322,11 +346,11 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
     EXPECT_TRUE(unexpected.empty())
         << "present though deleted or never added: " << joined(unexpected);
 
-    auto counterSum = f.numbers("SELECT total(RepNumber) FROM " + ass +
-                                " WHERE AssignNumber BETWEEN 1 AND " + std::to_string(kCounters));
-    EXPECT_EQ(counterSum.at(0), increments)
+    EXPECT_EQ(f.number("SELECT total(RepNumber) FROM " + ass +
+                       " WHERE AssignNumber <= " + std::to_string(kCounters)),
+              increments)
         << "the counters do not hold the increments the stations reported as written";
-    auto problems = cascadeProblems(folder.path());
+    auto problems = cascadeProblems(f);
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
@@ -338,33 +362,62 @@ TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
     const auto journal = folder.path() / "TPLDATA.DAT-journal";
     int interrupted = 0;  // kills that left a journal behind: a transaction cut in the middle
     bool sawAdd = false, sawDelete = false, sawRename = false;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int round = 0; round < kKills; ++round) {
         StationProcess writer({TP_STATION_EXE, "cascade", folder.path().string(),
-                               std::to_string(seed * 1000 + kill)});
+                               std::to_string(seed * 1000 + round)});
         ASSERT_EQ(writer.readLine(), "started")
-            << "kill " << kill << ": " << exitText(writer.wait());
+            << "round " << round << ": " << exitText(writer.wait());
         std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 31));
         writer.kill();
-        int status = writer.wait();
+        const int status = writer.wait();
         ASSERT_TRUE(WIFSIGNALED(status))
-            << "kill " << kill << ": writer ended by " << exitText(status);
+            << "round " << round << ": writer ended by " << exitText(status);
         if (std::filesystem::exists(journal)) ++interrupted;
-        auto problems = cascadeProblems(folder.path());
-        ASSERT_TRUE(problems.empty()) << "after kill " << kill << ": " << joined(problems);
-        // Numbers are handed out past the highest, so a gap below it is a delete.
+
         DataFile f(folder.path());
-        auto [count, highest] =
-            f.pair("SELECT count(*), max(AssignNumber) FROM " + table(TableId::Assignment));
+        auto problems = cascadeProblems(f);
+        ASSERT_TRUE(problems.empty()) << "after kill " << round << ": " << joined(problems);
+        // Numbers are handed out past the highest, so a gap below it is a delete.
+        const std::string ass = table(TableId::Assignment);
+        const long highest = f.number("SELECT coalesce(max(AssignNumber), 0) FROM " + ass);
         sawAdd = sawAdd || highest > kCounters;
-        sawDelete = sawDelete || count < highest;
-        sawRename = sawRename || f.pair("SELECT count(*), 0 FROM " + table(TableId::People) +
-                                        " WHERE ShortName <> 'p' || PersonNumber")
-                                         .first > 0;
+        sawDelete = sawDelete || f.number("SELECT count(*) FROM " + ass) < highest;
+        sawRename = sawRename || f.number("SELECT count(*) FROM " + table(TableId::People) +
+                                          " WHERE ShortName <> 'p' || PersonNumber") > 0;
     }
     std::cout << "kills that interrupted a transaction: " << interrupted << std::endl;
     EXPECT_GT(interrupted, 0) << "no kill ever cut a transaction: the test proves nothing";
     EXPECT_TRUE(sawAdd && sawDelete && sawRename)
         << "the writer did not get every kind of cascade done between the kills";
+}
+
+// A put whose commit times out behind another station's read is not written, and its stamp stays
+// as read: the same put succeeds once the reader is done, instead of reporting a change by another
+// station that never happened.
+TEST(Stations, PutTimingOutBehindAReaderCanBeRetried) {
+    test::TempFolder folder;
+    auto store = test::connectStation(folder.path(), 100);
+    ASSERT_NO_FATAL_FAILURE(test::openTables(*store, {TableId::Assignment}));
+    Assignment a;
+    a.AssignNumber = 1;
+    a.Name = "as added";
+    ASSERT_TRUE(store->add(a).ok());
+    Stamp stamp;
+    ASSERT_TRUE(store->get("NUMBER_KEY", a, &stamp, true).ok());
+    a.Name = "changed";
+    {
+        DataFile reader(folder.path());
+        reader.holdRead();
+        EXPECT_EQ(store->put(a, stamp).code, kFileLocked);
+        EXPECT_EQ(reader.texts("SELECT Name FROM " + table(TableId::Assignment)),
+                  std::vector<std::string>{"as added"});
+    }
+    Error retry = store->put(a, stamp);
+    EXPECT_TRUE(retry.ok()) << retry.describe();
+    Assignment stored;
+    stored.AssignNumber = 1;
+    ASSERT_TRUE(store->get("NUMBER_KEY", stored).ok());
+    EXPECT_EQ(stored.Name, "changed");
 }
 
 }  // namespace

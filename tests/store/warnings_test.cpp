@@ -68,6 +68,9 @@ struct Case {
     int defaultButton;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<Case> kCases = {
     {"InvalidFile", 1, kNotFound, "PEOPLE", "",
      "Error: (Record Not Found (35)) accessing PEOPLE. Press OK to end this application.",

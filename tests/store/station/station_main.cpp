@@ -3,7 +3,8 @@
 // in ASS:DayNo and ASS:Secondary how many reminders and project rows were added with it, so the
 // test can see on the final files whether an add or a cascade was ever committed only in part.
 //
-//   tp_station mixed FOLDER SEED OPS   runs OPS operations, then prints its report ("word values")
+//   tp_station mixed FOLDER SEED OPS   prints "ready", waits for its input to end, runs OPS
+//                                      operations and prints its report ("word values" lines)
 //   tp_station cascade FOLDER SEED     prints "started", then runs cascading changes until killed
 #include <algorithm>
 #include <chrono>
@@ -27,7 +28,6 @@ using namespace tp::store;
 // deleted or changed otherwise; the stations number their own assignments after them.
 constexpr Long kCounters = 10;
 constexpr int kAddAttempts = 4;
-constexpr int kOpenAttempts = 5;
 
 // What a station did, as the test needs it to account for every write.
 struct Report {
@@ -37,14 +37,17 @@ struct Report {
     long conflicts = 0;   // writes refused with 89, or change routines ending with 2
     long changes = 0;     // assignment changes that were written
     long vanished = 0;    // changes of an assignment another station deleted after it was read
-    std::map<std::string, long> errors;  // by store error code, or "W<warning>" without one
+    // "CODE@operation": the store error code, or "W<warning>" for a routine failing without one
+    std::map<std::string, long> errors;
 
-    void error(const Error& e) { ++errors[std::to_string(e.code)]; }
-    void error(const RoutineResult& r) {
+    void error(const char* where, const Error& e) {
+        ++errors[std::to_string(e.code) + "@" + where];
+    }
+    void error(const char* where, const RoutineResult& r) {
         if (r.warning && r.warning->error.code != store::kOk)
-            ++errors[std::to_string(r.warning->error.code)];
+            ++errors[std::to_string(r.warning->error.code) + "@" + where];
         else
-            ++errors["W" + std::to_string(r.warning ? r.warning->number : 0)];
+            ++errors["W" + std::to_string(r.warning ? r.warning->number : 0) + "@" + where];
     }
 
     void print() const {
@@ -135,15 +138,16 @@ Error addNumbered(Store& store, Assignment& a, int reminders, int projectRows) {
 
 class Station {
   public:
-    // `report` holds what happened before the workload (lock timeouts while opening).
-    Station(Store& store, std::uint64_t seed, std::string name, Report report)
-        : store_(store),
-          integrity_(store, translator_),
-          rng_(seed),
-          name_(std::move(name)),
-          report_(std::move(report)) {}
+    Station(Store& store, std::uint64_t seed, std::string name)
+        : store_(store), integrity_(store, translator_), rng_(seed), name_(std::move(name)) {}
 
+    // Reports "ready" and waits for its standard input to end, so that every station starts its
+    // workload at the same moment, once all have opened their tables.
     void runMixed(int ops) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
         for (int i = 0; i < ops; ++i) {
             int pick = chance(100);
             if (pick < 30)
@@ -195,7 +199,7 @@ class Station {
                 report_.added.push_back(a.AssignNumber);
                 return;
             }
-            report_.error(e);
+            report_.error("add", e);
             if (e.code != kDuplicateKey && e.code != kFileLocked) return;
         }
     }
@@ -204,7 +208,7 @@ class Station {
     // routine or a plain put.
     void change() {
         Long highest = 0;
-        if (Error e = highestNumber(store_, highest)) return report_.error(e);
+        if (Error e = highestNumber(store_, highest)) return report_.error("change-read", e);
         if (highest <= kCounters) return;
         Long from = std::max<Long>(kCounters + 1, highest - chance(30));
         Assignment a;
@@ -213,14 +217,14 @@ class Station {
             StoredRow found;
             Error e = assignmentFrom(store_, from, true, found);
             if (e.code == kEndOfFile) return;
-            if (e) return report_.error(e);
+            if (e) return report_.error("change-read", e);
             a = fromRow<Assignment>(found.row);
             stamp = found.stamp;
         } else {
             a.AssignNumber = from;
             Error e = store_.get("NUMBER_KEY", a, &stamp, true);
             if (e.code == kNoRecord) return;
-            if (e) return report_.error(e);
+            if (e) return report_.error("change-read", e);
         }
         const Assignment old = a;
         pause();
@@ -236,7 +240,7 @@ class Station {
             else if (errorCodeOf(r) == kNoRecord)
                 ++report_.vanished;
             else
-                report_.error(r);
+                report_.error("change-write", r);
             return;
         }
         Error e = store_.put(a, stamp);
@@ -245,7 +249,7 @@ class Station {
         else if (e.code == kChangedElsewhere)
             ++report_.conflicts;
         else
-            report_.error(e);
+            report_.error("change-write", e);
     }
 
     // Deletes a random assignment with its reminders and project rows. The choice is made inside
@@ -254,7 +258,7 @@ class Station {
     void remove() {
         if (Error e =
                 store_.begin({TableId::Assignment, TableId::Reminder, TableId::ProjAssgn}, 2000))
-            return report_.error(e);
+            return report_.error("delete", e);
         Long highest = 0;
         StoredRow found;
         Error e = highestNumber(store_, highest);
@@ -263,15 +267,15 @@ class Station {
         if (e || highest <= kCounters + 1 ||
             fromRow<Assignment>(found.row).AssignNumber == highest) {
             store_.rollback();
-            if (e && e.code != kEndOfFile) report_.error(e);
+            if (e && e.code != kEndOfFile) report_.error("delete", e);
             return;
         }
         RoutineResult r = integrity_.deleteRecord<Assignment>(found.stamp);
         if (!r.ok()) {
             store_.rollback();
-            return report_.error(r);
+            return report_.error("delete", r);
         }
-        if (Error c = store_.commit()) return report_.error(c);
+        if (Error c = store_.commit()) return report_.error("delete", c);
         report_.deleted.push_back(fromRow<Assignment>(found.row).AssignNumber);
     }
 
@@ -280,7 +284,8 @@ class Station {
         Assignment counter;
         counter.AssignNumber = 1 + chance(kCounters);
         Stamp stamp;
-        if (Error e = store_.get("NUMBER_KEY", counter, &stamp, true)) return report_.error(e);
+        if (Error e = store_.get("NUMBER_KEY", counter, &stamp, true))
+            return report_.error("increment-read", e);
         pause();
         ++counter.RepNumber;
         Error e = store_.put(counter, stamp);
@@ -289,7 +294,7 @@ class Station {
         else if (e.code == kChangedElsewhere)
             ++report_.conflicts;
         else
-            report_.error(e);
+            report_.error("increment-write", e);
     }
 
     // ---- The killed writer: each step is one cascade, committed whole or not at all ----
@@ -354,24 +359,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_station: connect: %s\n", e.describe().c_str());
         return 1;
     }
-    // Opening waits for the other stations' writes like any read; a lock timeout there is
-    // retried and reported with the rest.
-    Report opening;
+    // These workloads are about stations' locks and all-or-nothing transactions when a process
+    // dies; a killed process loses nothing the kernel has accepted, so syncing to the disk would
+    // only add its latency, turning the run into a queue of lock waits.
+    if (Error s = store->execRaw("PRAGMA main.synchronous = OFF")) {
+        std::fprintf(stderr, "tp_station: %s\n", s.describe().c_str());
+        return 1;
+    }
     for (const TableDef* def : allTables()) {
         if (def->encrypted) continue;
-        Error o;
-        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            o = store->open(def->id);
-            if (o.code != kFileLocked) break;
-            opening.error(o);
-        }
-        if (o) {
+        if (Error o = store->open(def->id)) {
             std::fprintf(stderr, "tp_station: open %s: %s\n", def->label.c_str(),
                          o.describe().c_str());
             return 1;
         }
     }
-    Station station(*store, seed, "S" + std::to_string(seed % 1000), std::move(opening));
+    Station station(*store, seed, "S" + std::to_string(seed % 1000));
     if (mode == "cascade") station.runCascade();
     station.runMixed(std::atoi(argv[4]));
     return 0;
