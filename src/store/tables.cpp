@@ -56,6 +56,9 @@ TableDef describeAssignment() {
         .key("CONCLPRIORITY_KEY", {"CloseDate", "Priority"})
         .key("PERSCONCLPRIORITY_KEY", {"Person", "CloseDate", "Priority"})
         .key("PERSNUMDUEDATE_KEY", {"PersonNumber", "DueDate", "Priority"})
+        // Added by this program: finds the open assignments a user gave without a scan (start-up
+        // notices, the views of what a user assigned).
+        .key("USERCLOSE_KEY", {"UserName", "CloseDate", "DueDate"}, CaseSensitive)
         .done();
 }
 
