@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
 std::error_code lastError() {
     return {errno, std::generic_category()};
 }
@@ -57,16 +51,17 @@ IniFile IniFile::parse(std::string_view text) {
 
         Line line;
         line.text = raw;
-        const std::string_view body = trim(raw);
+        const std::string_view body = store::trimBlanks(raw);
         const auto equals = raw.find('=');
         if (body.empty() || body.front() == ';' || body.front() == '#') {
             // blank line or comment
         } else if (body.front() == '[' && body.find(']') != std::string_view::npos) {
-            section = store::foldCase(trim(body.substr(1, body.find(']') - 1)));
+            section = store::foldCase(store::trimBlanks(body.substr(1, body.find(']') - 1)));
             line.kind = Kind::Section;
-        } else if (equals != std::string_view::npos && !trim(raw.substr(0, equals)).empty()) {
+        } else if (equals != std::string_view::npos &&
+                   !store::trimBlanks(raw.substr(0, equals)).empty()) {
             line.kind = Kind::Entry;
-            line.key = store::foldCase(trim(raw.substr(0, equals)));
+            line.key = store::foldCase(store::trimBlanks(raw.substr(0, equals)));
             const auto value = raw.find_first_not_of(kBlanks, equals + 1);
             line.valueStart = value == std::string_view::npos ? raw.size() : value;
         }
@@ -103,7 +98,8 @@ std::optional<std::string> IniFile::get(std::string_view section, std::string_vi
     const std::string k = store::foldCase(key);
     for (const Line& line : lines_) {
         if (line.kind == Kind::Entry && line.section == s && line.key == k)
-            return std::string(trim(std::string_view(line.text).substr(line.valueStart)));
+            return std::string(
+                store::trimBlanks(std::string_view(line.text).substr(line.valueStart)));
     }
     return std::nullopt;
 }
@@ -138,7 +134,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     }
 
     Line entry;
-    entry.text = std::string(trim(key)) + "=";
+    entry.text = std::string(store::trimBlanks(key)) + "=";
     entry.valueStart = entry.text.size();
     entry.text += value;
     entry.kind = Kind::Entry;
@@ -150,13 +146,13 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
         return;
     }
-    if (!lines_.empty() && !trim(lines_.back().text).empty()) {
+    if (!lines_.empty() && !store::trimBlanks(lines_.back().text).empty()) {
         Line blank;
         blank.section = lines_.back().section;
         lines_.push_back(std::move(blank));
     }
     Line opening;
-    opening.text = "[" + std::string(trim(section)) + "]";
+    opening.text = "[" + std::string(store::trimBlanks(section)) + "]";
     opening.kind = Kind::Section;
     opening.section = s;
     lines_.push_back(std::move(opening));

@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
 // Offset of the first byte that is not part of well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF); npos when the whole text is well formed.
 std::size_t invalidUtf8(std::string_view s) {
@@ -143,7 +137,7 @@ ParsedTranslations parseTranslations(std::string_view text) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         ++lineNumber;
 
-        const std::string_view body = trim(line);
+        const std::string_view body = store::trimBlanks(line);
         if (body.empty() || body.front() == '#') continue;
         if (!header) {
             if (body != kTranslationHeader)
@@ -236,7 +230,7 @@ LanguageChoice chooseLanguage(FileTranslator& translator, std::string_view langu
     };
     if (translator.initTranslator(kEnglishTranslations) != kTranslatorOk) return finish();
     if (languageFile(translator.currentLangFile()) == kFrenchTranslations &&
-        store::foldCase(trim(languageKey)) == "english") {
+        store::foldCase(store::trimBlanks(languageKey)) == "english") {
         if (translator.initTranslator(kEnglishTranslations, FileChoice::AsNamed) != kTranslatorOk)
             return finish();
         choice.helpFile = kEnglishHelpFile;

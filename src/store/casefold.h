@@ -15,5 +15,9 @@ std::string fitText(std::string_view utf8, int chars);
 // At most `bytes` bytes, never splitting a UTF-8 character.
 std::string cutBytes(std::string_view utf8, int bytes);
 std::string trimRight(std::string_view s);
+// Without leading and trailing blanks and tabs.
+std::string_view trimBlanks(std::string_view s);
+// Names of the program's own (fields, keys, sections): equal when only ASCII letter case differs.
+bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace tp::store

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "store/casefold.h"
 #include "store/row.h"
 #include "store/schema.h"
 
 namespace tp::store {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // "ASS:DueDate" or "DueDate" → "DueDate"; an unknown prefix gives an empty name.
 std::string_view bareName(const TableDef& def, std::string_view name) {
