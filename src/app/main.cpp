@@ -1,59 +1,203 @@
-// Start of the desktop program. For now it connects to the data folder, opens every table through
-// the open routine (creating a new installation's tables) and shows the tables and their records.
+// Start of the desktop program: settings and configuration folder, the language, the store, the
+// main frame's tables and the records a new installation needs, the main frame with its placement,
+// the log-in, the administrator items and the start-up notices. Closing the frame runs the backup
+// check and then saves the frame's placement. Every rule is in the shell's presenters; this file
+// only runs them in order and ends the program when one of them says so.
 #include <QApplication>
-#include <QHeaderView>
-#include <QMainWindow>
-#include <QTableWidget>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
 
-#include "data_folder.h"
-#include "qt_prompter.h"
+#include "shell/help.h"
+#include "shell/notices.h"
+#include "shell/placement.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/stop.h"
+#include "shell/translation.h"
+#include "shell/ui/change_password_dialog.h"
+#include "shell/ui/frame_geometry.h"
+#include "shell/ui/frame_items.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/icons.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/qt_prompter.h"
+#include "shell/ui/qt_text.h"
+#include "store/backup.h"
 #include "store/open_routine.h"
 #include "store/store.h"
-#include "store/translator.h"
 #include "store/warnings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tp;
+using namespace tp::shell;
+using namespace tp::shell::ui;
+
+// Translation and help files: resources/ beside the program when installed that way, else the
+// source tree the program was built from.
+fs::path resourceFolder() {
+    const fs::path beside =
+        fs::path(toStdString(QCoreApplication::applicationDirPath())) / "resources";
+    std::error_code ec;
+    if (fs::is_directory(beside / "translations", ec)) return beside;
+    return TASKPILOT_RESOURCE_DIR;
+}
+
+// For scripts/screenshots only: TASKPILOT_AUTOLOGIN=<user>:<password> fills in and confirms the
+// log-in window, and TASKPILOT_SCREENSHOT=<file.png> saves a picture of the main frame once it is
+// ready and then closes it. Neither is meant for people.
+struct ScriptedRun {
+    std::optional<std::pair<std::string, std::string>> login;
+    std::string screenshot;
+};
+
+ScriptedRun scriptedRun(const Environment& environment) {
+    ScriptedRun run;
+    if (const auto login = environment.get("TASKPILOT_AUTOLOGIN")) {
+        const auto colon = login->find(':');
+        if (colon != std::string::npos)
+            run.login.emplace(login->substr(0, colon), login->substr(colon + 1));
+    }
+    run.screenshot = environment.get("TASKPILOT_SCREENSHOT").value_or("");
+    return run;
+}
+
+// The backup check of a closing frame, under the wait cursor; a progress window appears only when
+// copies are being made. A stop the check reports is shown, and a user who goes on still gets the
+// copies that were due.
+void runBackupCheck(Session& session, QWidget& frame) {
+    std::unique_ptr<QProgressDialog> progress;
+    const store::BackupProgress feed = [&](int percent) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(QString(), QString(), 0, 100, &frame);
+            progress->setWindowTitle(toQString(session.translator.translate(frame::kTitle)));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+        }
+        progress->setValue(percent);
+        QCoreApplication::processEvents();
+    };
+    store::Backup backup(session.store, session.clock);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const store::BackupOutcome outcome = backup.checkAndRun(feed);
+    QApplication::restoreOverrideCursor();
+    if (outcome.stop && !stop(session.prompter, session.translator, outcome.stopText) &&
+        outcome.copiesPending) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        backup.makeCopies(feed);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void savePlacementOf(MainFrame& frame, Settings& settings) {
+    WidgetFrameGeometry geometry(frame);
+    savePlacement(geometry, settings.mainFile());
+    if (const std::error_code error = settings.save())
+        std::cerr << "taskpilot: settings not saved: " << error.message() << '\n';
+}
+
+// Fills in the log-in window and confirms it once the window is showing.
+void autoLogin(LoginDialog& dialog, const std::pair<std::string, std::string>& login) {
+    QTimer::singleShot(0, &dialog, [&dialog, login] {
+        dialog.userNameEdit()->setText(toQString(login.first));
+        dialog.passwordEdit()->setText(toQString(login.second));
+        dialog.okButton()->click();
+    });
+}
+
+void takeScreenshot(MainFrame& frame, const std::string& file) {
+    QTimer::singleShot(400, &frame, [&frame, file] {
+        if (!frame.grab().save(toQString(file), "PNG"))
+            std::cerr << "taskpilot: cannot write " << file << '\n';
+        frame.close();
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TASKPILOT"));
-    tp::app::QtPrompter prompter;
-    tp::IdentityTranslator translator;
-    tp::store::StandardWarnings warnings(prompter, translator);
+    QApplication::setWindowIcon(icon(IconId::Logo));
+    const ProcessEnvironment environment;
+    const ScriptedRun scripted = scriptedRun(environment);
+    QtPrompter prompter;
 
-    const auto folder = tp::app::dataFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    tp::store::StoreOptions options;
-    options.folder = folder;
-    tp::store::Error error;
-    auto store = tp::store::Store::connect(options, error);
-    if (!store) {
-        warnings.show(30, error, folder.string());
-        prompter.endProgram("Disk Error");
+    Settings settings = Settings::load(environment);
+    const fs::path resources = resourceFolder();
+    FileTranslator translator(resources / "translations", messagesLocale(environment));
+    const LanguageChoice language = chooseLanguage(translator, settings.language());
+    if (language.error != kTranslatorOk) {
+        prompter.endProgram(language.errorText);
         return 1;
     }
-    tp::store::OpenRoutine opener(*store, warnings, prompter, translator);
-    const auto& tables = tp::store::OpenRoutine::registeredTables();
-    for (const auto* def : tables)
-        if (!opener.open(def->id)) return 1;
+    store::StandardWarnings warnings(prompter, translator);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TASKPILOT Multi-User 2.1h — %1")
-                              .arg(QString::fromStdString(folder.string())));
-    auto* list = new QTableWidget(static_cast<int>(tables.size()), 3, &window);
-    list->setHorizontalHeaderLabels(
-        {QStringLiteral("Table"), QStringLiteral("Stored as"), QStringLiteral("Records")});
-    for (int row = 0; row < static_cast<int>(tables.size()); ++row) {
-        const auto* def = tables[row];
-        std::int64_t n = 0;
-        store->count(def->id, n);
-        list->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(def->label)));
-        list->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(def->storedName)));
-        list->setItem(row, 2, new QTableWidgetItem(QString::number(n)));
+    const fs::path dataFolder = settings.dataFolder();
+    std::error_code ec;
+    fs::create_directories(dataFolder, ec);
+    store::StoreOptions options;
+    options.folder = dataFolder;
+    store::Error error;
+    const std::unique_ptr<store::Store> store = store::Store::connect(options, error);
+    if (!store) {
+        warnings.show(30, error, dataFolder.string());
+        prompter.endProgram(translator.translate("Disk Error"));
+        return 1;
     }
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->horizontalHeader()->setStretchLastSection(true);
-    window.setCentralWidget(list);
-    window.resize(520, 560);
-    window.show();
+    store::OpenRoutine opener(*store, warnings, prompter, translator);
+    const SystemClock clock;
+    Session session({*store, translator, prompter, warnings, opener, settings, clock},
+                    toStdString(QCoreApplication::applicationDirPath()));
+    session.languageFile = language.languageFile;
+
+    Startup startup(session);
+    if (startup.openTables().ended || prompter.ended()) return 1;
+
+    MainFrame frame(translator);
+    WidgetFrameGeometry geometry(frame);
+    restorePlacement(settings.mainFile(), geometry);
+    frame.setClosingHandler([&] {
+        if (prompter.ended()) return;
+        runBackupCheck(session, frame);
+        savePlacementOf(frame, settings);
+    });
+    std::string helpError;
+    const fs::path helpFile = helpFilePath(resources / "help", language.helpFile,
+                                           helpLanguageFolder(language.languageFile));
+    if (auto book = HelpBook::load(helpFile, &helpError))
+        (new HelpDesk(std::move(*book), translator, &frame))->connectTo(frame);  // frame owns it
+    else
+        std::cerr << "taskpilot: no help: " << helpError << '\n';
+    frame.connectAction(frame::kChangePassword, [&] {
+        ChangePasswordDialog dialog(session, &frame);
+        dialog.exec();
+    });
+    frame.show();
+
+    if (startup.prepareUsers().ended || prompter.ended()) return 1;
+    {
+        LoginDialog login(session, &frame);
+        if (scripted.login) autoLogin(login, *scripted.login);
+        if (login.exec() != QDialog::Accepted) {
+            if (prompter.ended()) return 1;
+            frame.close();
+            return 0;
+        }
+    }
+    showLoggedIn(frame, session);
+    runStartupNotices(session);
+    frame.activateWindow();
+    frame.raise();
+    if (!scripted.screenshot.empty()) takeScreenshot(frame, scripted.screenshot);
     return QApplication::exec();
 }

@@ -1,0 +1,97 @@
+// Nothing is read from the user's record when the window opens: the entries start empty and are
+// handed to the presenter only on OK.
+#include "shell/ui/change_password_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/ui/help_keys.h"
+#include "shell/ui/qt_text.h"
+
+namespace tp::shell::ui {
+
+namespace {
+
+QLineEdit* passwordEntry(const QString& name, const std::string& tip, QWidget* parent) {
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(name);
+    entry->setMaxLength(ChangePasswordPresenter::kEntryChars);
+    entry->setEchoMode(QLineEdit::Password);
+    entry->setToolTip(toQString(tip));
+    return entry;
+}
+
+}  // namespace
+
+ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* parent)
+    : QDialog(parent), presenter_(session) {
+    const ChangePasswordTexts& texts = presenter_.texts();
+    setObjectName(QStringLiteral("ChangePasswordDialog"));
+    setHelpKey(*this, ChangePasswordPresenter::kHelpKey);
+    setWindowTitle(toQString(texts.title));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(toQString(texts.heading), this);
+    heading->setTextFormat(Qt::PlainText);
+    layout->addWidget(heading);
+
+    auto* form = new QFormLayout;
+    first_ = passwordEntry(QStringLiteral("first"), texts.firstTip, this);
+    second_ = passwordEntry(QStringLiteral("second"), texts.secondTip, this);
+    auto* firstLabel = new QLabel(toQString(texts.firstLabel), this);
+    firstLabel->setBuddy(first_);
+    auto* secondLabel = new QLabel(toQString(texts.secondLabel), this);
+    secondLabel->setBuddy(second_);
+    form->addRow(firstLabel, first_);
+    form->addRow(secondLabel, second_);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    ok_ = new QPushButton(toQString(texts.ok), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(toQString(texts.cancel), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &ChangePasswordDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &ChangePasswordDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(first_, second_);
+    setTabOrder(second_, ok_);
+    setTabOrder(ok_, cancel_);
+    first_->setFocus();
+}
+
+void ChangePasswordDialog::accept() {
+    presenter_.setFirst(toStdString(first_->text()));
+    presenter_.setSecond(toStdString(second_->text()));
+    switch (presenter_.ok()) {
+        case WindowResult::Completed:
+            QDialog::accept();
+            return;
+        case WindowResult::Cancelled:
+            QDialog::reject();
+            return;
+        case WindowResult::None:
+            break;
+    }
+    QLineEdit* focus = presenter_.focus() == PasswordField::Second ? second_ : first_;
+    focus->setFocus();
+    focus->selectAll();
+}
+
+void ChangePasswordDialog::reject() {
+    presenter_.cancel();
+    QDialog::reject();
+}
+
+}  // namespace tp::shell::ui

@@ -1,0 +1,68 @@
+// The session is built the way the program builds it at start; only the owner key derivation is
+// the cheap one of the store tests, and the clock is fixed.
+#include "ui_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "shell/startup.h"
+#include "store/crypto.h"
+#include "support/store_fixture.h"
+
+namespace tp::test {
+
+Long fixedToday() {
+    return dayNumber(2024, 3, 15);
+}
+
+UiSession::UiSession(std::string_view locale)
+    : settings(shell::Settings::load(home.path())),
+      translator(kResources / "translations", locale),
+      clock(LocalMoment{fixedToday(), 10 * kHundredthsPerHour}) {
+    const shell::LanguageChoice choice = shell::chooseLanguage(translator, settings.language());
+    EXPECT_EQ(choice.error, shell::kTranslatorOk) << choice.errorText;
+    warnings = std::make_unique<store::StandardWarnings>(prompter, translator);
+    std::filesystem::create_directories(settings.dataFolder());
+    store::Error error;
+    store = store::Store::connect(testOptions(settings.dataFolder()), error);
+    EXPECT_TRUE(store) << error.describe();
+    opener = std::make_unique<store::OpenRoutine>(*store, *warnings, prompter, translator);
+    session = std::make_unique<shell::Session>(
+        shell::SessionServices{*store, translator, prompter, *warnings, *opener, settings, clock},
+        home.path());
+    session->languageFile = choice.languageFile;
+    shell::Startup startup(*session);
+    EXPECT_FALSE(startup.openTables().ended);
+    EXPECT_FALSE(startup.prepareUsers().ended);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+void UiSession::addUser(std::string_view name, std::string_view password, Byte accessLevel) {
+    User user;
+    user.UserName = std::string(name);
+    user.Password = store::hashPassword(password);
+    user.AccessLevel = accessLevel;
+    const store::Error error = store->add(user);
+    EXPECT_TRUE(error.ok()) << error.describe();
+}
+
+::testing::AssertionResult showActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    // QWindow::isActive() is already true for a dialog while its parent still has the focus, so
+    // wait for the application's own idea of the active window.
+    if (!QTest::qWaitFor([&window] { return QApplication::activeWindow() == window.window(); }))
+        return ::testing::AssertionFailure() << "window did not become active";
+    return ::testing::AssertionSuccess();
+}
+
+void typeText(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void pressKey(int key) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+}
+
+}  // namespace tp::test
