@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -128,6 +130,13 @@ class Session {
     RecordStatusTexts statusTexts;
     // "/TCF=" and the full name of the conversion file in the program folder.
     const std::string conversionFile;
+
+    // Access level 2 is the System Administrator: the administrator menu items and the rules
+    // that test that level ask this.
+    bool isAdministrator() const { return GlobalUserAccess == 2; }
+    // Runs the look-up calendar the way every caller does: CalendarDate cleared and the select
+    // request set before, the chosen date left in CalendarDate when the window completed.
+    std::optional<Long> lookUpDate(const std::function<std::optional<Long>()>& runCalendar);
 
     // Translates the three record-status texts again (after the language was chosen).
     void translateStatusTexts();

@@ -169,6 +169,11 @@ std::optional<Long> CalendarDialog::pick(const Translator& translator, Prompter&
     return dialog.chosenDate();
 }
 
+std::optional<Long> CalendarDialog::pick(Session& session, QWidget* parent) {
+    return session.lookUpDate(
+        [&] { return pick(session.translator, session.prompter, session.clock, parent); });
+}
+
 std::optional<Long> CalendarDialog::chosenDate() const {
     if (presenter_.result() != CalendarResult::Completed) return std::nullopt;
     return presenter_.resultDate();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "shell/calendar.h"
+#include "shell/session.h"
 
 class QLabel;
 class QListWidget;
@@ -46,6 +47,9 @@ class CalendarDialog final : public QDialog {
     // Runs the window modally; the chosen date when it ended with OK, nothing otherwise.
     static std::optional<Long> pick(const Translator& translator, Prompter& prompter,
                                     const Clock& clock, QWidget* parent);
+
+    // The same for a caller of the program: the date is also left in the session's report options.
+    static std::optional<Long> pick(Session& session, QWidget* parent);
 
     // The chosen date once the window ended with OK.
     std::optional<Long> chosenDate() const;

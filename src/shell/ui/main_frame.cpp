@@ -305,7 +305,7 @@ void MainFrame::about() {
 
 void showLoggedIn(MainFrame& frame, const Session& session) {
     frame.showUser(session.GlobalUser);
-    frame.setAdministrator(session.GlobalUserAccess == kAdministratorAccess);
+    frame.setAdministrator(session.isAdministrator());
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

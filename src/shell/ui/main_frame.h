@@ -89,9 +89,6 @@ class MainFrame final : public QMainWindow {
     std::function<void()> closing_;
 };
 
-// The access level of a System Administrator (GlobalUserAccess).
-inline constexpr Byte kAdministratorAccess = 2;
-
 // After a successful log-in: shows the session's user and enables the administrator items when
 // that user is a System Administrator.
 void showLoggedIn(MainFrame& frame, const Session& session);
