@@ -239,6 +239,13 @@ class ChildTables {
         });
     }
 
+    // The tables a routine's transaction covers: the parent and every child opened for it.
+    std::vector<TableId> withParent(TableId parent) const {
+        std::vector<TableId> all = opened_;
+        all.push_back(parent);
+        return all;
+    }
+
   private:
     Store& store_;
     std::vector<TableId> opened_;
@@ -252,7 +259,7 @@ class ChildTables {
 RoutineResult Integrity::deleteRecord(TableId table, const Stamp& stamp) {
     ChildTables children(store_);
     if (Failure f = children.open(table, kOnDelete)) return failed(*f);
-    if (Error e = store_.begin({table}, store_.options().lockWaitMs))
+    if (Error e = store_.begin(children.withParent(table), store_.options().lockWaitMs))
         return failed({34, tr_.translate("Delete"), tableDef(table).label, e});
 
     Row row;
@@ -280,7 +287,7 @@ RoutineResult Integrity::changeRecord(TableId table, Row& record, Stamp& stamp, 
                                       bool showOtherChanges) {
     ChildTables children(store_);
     if (Failure f = children.open(table, kOnChange)) return failed(*f);
-    if (Error e = store_.begin({table}, store_.options().lockWaitMs))
+    if (Error e = store_.begin(children.withParent(table), store_.options().lockWaitMs))
         return failed({34, tr_.translate("Update"), tableDef(table).label, e});
 
     const Stamp asRead = stamp;

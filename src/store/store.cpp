@@ -353,20 +353,34 @@ Error Store::execRaw(const std::string& sql) {
 
 // ---- Transactions ----
 
-Error Store::begin(std::initializer_list<TableId>, int waitMs) {
+Error Store::begin(std::span<const TableId> tables, int waitMs) {
     try {
-        if (impl_->txDepth == 0) {
-            impl_->db->setBusyTimeout(waitMs);
-            try {
-                impl_->db->exec("BEGIN IMMEDIATE");
-            } catch (...) {
-                impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
-                throw;
-            }
-            impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
-        } else {
+        if (impl_->txDepth > 0) {
             impl_->db->exec("SAVEPOINT tp_" + std::to_string(impl_->txDepth));
+            ++impl_->txDepth;
+            return {};
         }
+        bool files[2] = {tables.empty(), tables.empty()};
+        for (TableId t : tables)
+            files[static_cast<int>(tableDef(t).file)] = true;
+        impl_->db->setBusyTimeout(waitMs);
+        try {
+            impl_->db->exec("BEGIN");
+            // A write statement that changes nothing takes the file's write lock now, so the
+            // transaction either holds every lock it needs or fails within the wait.
+            for (FileId file : {FileId::Data, FileId::Users}) {
+                if (!files[static_cast<int>(file)] || impl_->fileError[static_cast<int>(file)])
+                    continue;
+                const char* schema = file == FileId::Users ? "users" : "main";
+                impl_->db->exec(std::string("UPDATE ") + schema +
+                                "._tp_meta SET name = name WHERE 0");
+            }
+        } catch (...) {
+            if (!sqlite3_get_autocommit(impl_->db->getHandle())) impl_->db->exec("ROLLBACK");
+            impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
+            throw;
+        }
+        impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
         ++impl_->txDepth;
         return {};
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,13 @@ class Store {
     // ---- Transactions ----
     // BEGIN IMMEDIATE over both files, waiting up to waitMs for other stations; nested calls use
     // savepoints. 32 when the locks could not be had in time.
-    Error begin(std::initializer_list<TableId> tables, int waitMs = 2000);
+    // Only the files holding the listed tables are locked at once (an empty list locks both), so a
+    // transaction on TPLDATA tables neither blocks writers of USERS nor pays for a two-file commit;
+    // a file written later in the transaction is locked then, within the same wait.
+    Error begin(std::span<const TableId> tables, int waitMs = 2000);
+    Error begin(std::initializer_list<TableId> tables, int waitMs = 2000) {
+        return begin(std::span<const TableId>(tables.begin(), tables.size()), waitMs);
+    }
     Error commit();
     Error rollback();
     bool inTransaction() const;

@@ -147,6 +147,8 @@ std::string foldColumn(const TableDef& def, int field);
 std::string keyColumn(const TableDef& def, const KeyDef& key, int component);
 // "NOT ("A" = 0 AND "B" = '')": the records a key that leaves out empty records keeps.
 std::string keepPredicate(const TableDef& def, const KeyDef& key);
+// The index that holds a key ("ASSIGNME_DUEDATE_KEY").
+std::string keyIndexName(const TableDef& def, const KeyDef& key);
 // Columns of the decrypted mirror of an encrypted table: the plain layout without AUTOINCREMENT.
 std::string mirrorColumnsDdl(const TableDef& def);
 // INSERT of every value slot and fold column, after "_rid" (and "_version" when asked); a NULL

@@ -211,7 +211,12 @@ PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::i
 namespace {
 
 PageBuilder builderFor(const Cursor& c, const TableDef& def, const KeyDef* key, Error& e) {
-    PageBuilder b{def, key, readTableName(def), {}, {}};
+    // A read in key order names the key's index: otherwise an equality in the filter on a field
+    // that leads another key (ASS:CloseDate = 0) makes SQLite fetch every match through that key
+    // and sort them all to return one page.
+    std::string table = readTableName(def);
+    if (key && !def.encrypted) table += " INDEXED BY " + sqlName(keyIndexName(def, *key));
+    PageBuilder b{def, key, table, {}, {}};
     std::string filterSql;
     if (!c.filter().empty()) {
         FilterError why;

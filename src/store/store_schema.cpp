@@ -35,10 +35,6 @@ std::string columnsDdl(const TableDef& def, bool mirror) {
     return s;
 }
 
-std::string indexName(const TableDef& def, const KeyDef& key) {
-    return def.storedName + "_" + key.name;
-}
-
 // CREATE INDEX statements of the stored table (tableName without schema).
 std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
     std::vector<std::string> out;
@@ -46,7 +42,7 @@ std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
         if (def.encrypted) {
             if (!k.unique) continue;
             out.push_back("CREATE UNIQUE INDEX " + std::string(schema) + "." +
-                          sqlName(indexName(def, k)) + " ON " + sqlName(def.storedName) + " (" +
+                          sqlName(keyIndexName(def, k)) + " ON " + sqlName(def.storedName) + " (" +
                           sqlName("_h_" + k.name) + ")");
             continue;
         }
@@ -57,8 +53,8 @@ std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
             if (k.components[i].descending) cols += " DESC";
         }
         std::string s = std::string(k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema +
-                        "." + sqlName(indexName(def, k)) + " ON " + sqlName(def.storedName) + " (" +
-                        cols + ")";
+                        "." + sqlName(keyIndexName(def, k)) + " ON " + sqlName(def.storedName) +
+                        " (" + cols + ")";
         std::string keep = keepPredicate(def, k);
         if (!keep.empty()) s += " WHERE " + keep;
         out.push_back(s);
@@ -137,6 +133,10 @@ std::string metaText(SQLite::Database& db, const char* schema, const char* name)
 }
 
 }  // namespace
+
+std::string keyIndexName(const TableDef& def, const KeyDef& key) {
+    return def.storedName + "_" + key.name;
+}
 
 std::string mirrorColumnsDdl(const TableDef& def) {
     return columnsDdl(def, true);

@@ -12,7 +12,8 @@ TEST(LineFile, WritesLinesCutToSixtyCharacters) {
     test::TempFolder dir;
     LineFile f(dir.path() / "assignment.txt");
     std::string accents, many;
-    for (int i = 0; i < 50; ++i) accents += "é";
+    for (int i = 0; i < 50; ++i)
+        accents += "é";
     many = accents + accents;
     f.add(std::string(70, 'x'));
     f.add("Échéance: " + many);  // cut by characters, not bytes

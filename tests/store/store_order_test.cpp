@@ -242,7 +242,9 @@ TEST_F(OrderTest, PageReadsAreIndexSearches) {
     ASSERT_TRUE(store->next(first, any).ok());
     for (const auto& key : tableDef(TableId::Assignment).keys) {
         for (bool forward : {true, false}) {
-            Cursor c(ReadOrder{TableId::Assignment, key.name});
+            // a filter whose equality leads another key must not pull the read off its own key
+            Cursor c(ReadOrder{TableId::Assignment, key.name},
+                     Filter::parse("ASS:CloseDate = 0 AND ASS:Priority >= 5"));
             store->setToRecord(c, any);
             std::string sql = store->pageSql(c, forward, 20);
             std::string plan = store->explain(sql);
@@ -251,6 +253,7 @@ TEST_F(OrderTest, PageReadsAreIndexSearches) {
             // result are scanned when branches are merged
             EXPECT_NE(plan.find("SEARCH main.ASSIGNME USING"), std::string::npos);
             EXPECT_EQ(plan.find("SCAN main."), std::string::npos);
+            EXPECT_NE(plan.find("ASSIGNME_" + key.name), std::string::npos);
         }
     }
 }

@@ -113,6 +113,26 @@ TEST_F(StoreTest, AnotherStationsWriteIsWaitedForThenError32) {
     EXPECT_EQ(countOf(*store, TableId::Reminder), 2);
 }
 
+TEST_F(StoreTest, ATransactionLocksOnlyTheFilesOfItsTables) {
+    test::openTables(*store, {TableId::Reminder, TableId::Users});
+    auto other = test::connectStation(folder.path(), 200);
+    test::openTables(*other, {TableId::Reminder, TableId::Users});
+    ASSERT_TRUE(store->begin({TableId::Reminder}).ok());
+    // the users file stays free for the other station
+    ASSERT_TRUE(other->begin({TableId::Users}, 200).ok());
+    User u;
+    u.UserName = "ann";
+    EXPECT_TRUE(other->add(u).ok());
+    EXPECT_TRUE(other->commit().ok());
+    // while the data file is held
+    EXPECT_EQ(other->begin({TableId::Reminder}, 200).code, kFileLocked);
+    ASSERT_TRUE(store->commit().ok());
+    // a transaction naming a users table holds that file too
+    ASSERT_TRUE(store->begin({TableId::Users, TableId::Reminder}).ok());
+    EXPECT_EQ(other->begin({TableId::Users}, 200).code, kFileLocked);
+    ASSERT_TRUE(store->rollback().ok());
+}
+
 TEST_F(StoreTest, AReadingCursorNeverBlocksAnotherStationsCommit) {
     test::openTables(*store, {TableId::Reminder});
     for (Long i = 1; i <= 100; ++i) {

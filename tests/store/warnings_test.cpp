@@ -69,7 +69,9 @@ struct Case {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<Case> kCases = {
     {"InvalidFile", 1, kNotFound, "PEOPLE", "",
