@@ -1,4 +1,4 @@
-// Realistic data for the benchmarks, written through Store::add in transactions of a few thousand
+// Realistic data for the benchmarks, written through Store::add in transactions of many thousand
 // records. Names are built from syllables with accents and sharp s in mixed letter case and are
 // distinct after case folding, so the unique keys of PEOPLE hold; dates spread over years around
 // the reference day, and most assignments are concluded.
@@ -59,25 +59,23 @@ class Random {
 };
 
 constexpr std::array<const char*, 36> kSyllables{
-    "ma",  "ri", "lé",  "ün", "ber", "ga",  "ße", "to",  "na", "chè", "ko", "lu",
-    "sa",  "wei", "ze", "mü", "ra",  "do",  "fi", "bé",  "kla", "os", "te", "hä",
-    "jo",  "nu", "pé",  "vi", "xa",  "yo",  "gü", "dré", "an", "stö", "el", "rik"};
-constexpr std::array<const char*, 16> kFirstSyllables{"Ma", "Ré", "Jü", "Lo", "Be", "Fra", "Gé",
-                                                      "Ha", "Io", "Kla", "Mü", "No", "Pé", "Sä",
-                                                      "To", "We"};
-constexpr std::array<const char*, 16> kVerbs{"Call",    "Prepare",  "Review",     "Send",
-                                             "Réviser", "Überprüfen", "Organise", "check",
-                                             "Follow up", "Schedule", "Draft",    "Appeler",
-                                             "Besprechen", "Sign",    "Renew",    "Pay"};
+    "ma", "ri",  "lé", "ün", "ber", "ga", "ße", "to",  "na",  "chè", "ko", "lu",
+    "sa", "wei", "ze", "mü", "ra",  "do", "fi", "bé",  "kla", "os",  "te", "hä",
+    "jo", "nu",  "pé", "vi", "xa",  "yo", "gü", "dré", "an",  "stö", "el", "rik"};
+constexpr std::array<const char*, 16> kFirstSyllables{"Ma", "Ré", "Jü", "Lo",  "Be", "Fra",
+                                                      "Gé", "Ha", "Io", "Kla", "Mü", "No",
+                                                      "Pé", "Sä", "To", "We"};
+constexpr std::array<const char*, 16> kVerbs{
+    "Call",      "Prepare",  "Review", "Send",    "Réviser",    "Überprüfen", "Organise", "check",
+    "Follow up", "Schedule", "Draft",  "Appeler", "Besprechen", "Sign",       "Renew",    "Pay"};
 constexpr std::array<const char*, 18> kObjects{
-    "budget",         "contract",        "Müller file",    "réunion d'équipe", "invoice",
-    "quarterly report", "Straße permit", "café order",     "Jürgen's proposal", "client visit",
-    "Übersicht",      "dossier Lefèvre", "insurance",      "Größe estimate",   "team offsite",
-    "licence",        "Noël party",      "tax return"};
-constexpr std::array<const char*, 8> kRepeatTypes{"Daily",         "Weekly",
-                                                  "Monthly",       "Yearly",
-                                                  "Every N Days",  "Every N Weeks",
-                                                  "Set Days of Week", "Nth Weekday of Month"};
+    "budget",           "contract",        "Müller file", "réunion d'équipe",  "invoice",
+    "quarterly report", "Straße permit",   "café order",  "Jürgen's proposal", "client visit",
+    "Übersicht",        "dossier Lefèvre", "insurance",   "Größe estimate",    "team offsite",
+    "licence",          "Noël party",      "tax return"};
+constexpr std::array<const char*, 8> kRepeatTypes{
+    "Daily",        "Weekly",        "Monthly",          "Yearly",
+    "Every N Days", "Every N Weeks", "Set Days of Week", "Nth Weekday of Month"};
 constexpr std::array<const char*, 7> kWeekDays{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 5> kWeekInMonth{"1st", "2nd", "3rd", "4th", "Last"};
@@ -85,19 +83,18 @@ constexpr std::array<const char*, 4> kPersonTypes{"Client", "Staff", "Vendor", "
 constexpr std::array<const char*, 8> kOrganizations{
     "Bäckerei Groß", "Café Lumière", "Müller & Söhne", "Société Générale Équipement",
     "Nordwind GmbH", "Atelier Noël", "Blue River Ltd", "Straßenbau AG"};
-constexpr std::array<const char*, 6> kPositions{"Director", "Buyer", "Accountant",
-                                                "Gérant",   "Leiterin Einkauf", "Consultant"};
-constexpr std::array<const char*, 6> kDepartments{"Sales", "Accounting", "Logistique",
-                                                  "Geschäftsleitung", "IT", "Support"};
-constexpr std::array<const char*, 8> kSentences{
-    "Customer asked for a call back before Friday.",
-    "Voir le dossier complet avant la réunion.",
-    "Unterlagen liegen im Büro von Frau Groß.",
-    "Waiting on the signed copy; reminder sent twice.",
-    "Budget approved by the board, pending invoice.",
-    "Le client préfère être contacté le matin.",
-    "Bitte die Änderungen bis Monatsende prüfen.",
-    "Follow-up needed after the site visit."};
+constexpr std::array<const char*, 6> kPositions{
+    "Director", "Buyer", "Accountant", "Gérant", "Leiterin Einkauf", "Consultant"};
+constexpr std::array<const char*, 6> kDepartments{
+    "Sales", "Accounting", "Logistique", "Geschäftsleitung", "IT", "Support"};
+constexpr std::array<const char*, 8> kSentences{"Customer asked for a call back before Friday.",
+                                                "Voir le dossier complet avant la réunion.",
+                                                "Unterlagen liegen im Büro von Frau Groß.",
+                                                "Waiting on the signed copy; reminder sent twice.",
+                                                "Budget approved by the board, pending invoice.",
+                                                "Le client préfère être contacté le matin.",
+                                                "Bitte die Änderungen bis Monatsende prüfen.",
+                                                "Follow-up needed after the site visit."};
 // Priority 1..9, most assignments in the middle.
 constexpr std::array<int, 9> kPriorityWeights{5, 8, 12, 15, 25, 15, 10, 6, 4};
 
@@ -121,8 +118,8 @@ std::vector<std::string> makeNames(Random& rnd, int count, int width) {
     std::vector<std::string> names;
     std::unordered_set<std::string> folded;
     while (static_cast<int>(names.size()) < count) {
-        std::string name = store::fitText(withTypedCase(rnd, capitalized(rnd, rnd.between(2, 4))),
-                                          width);
+        std::string name =
+            store::fitText(withTypedCase(rnd, capitalized(rnd, rnd.between(2, 4))), width);
         if (folded.insert(store::foldCase(name)).second) names.push_back(std::move(name));
     }
     return names;
@@ -375,8 +372,8 @@ Error generateDataFolder(const GenerateOptions& options, GenerateTimes& times,
     so.folder = o.folder;
     std::unique_ptr<store::Store> s = store::Store::connect(so, e);
     if (!s) return e;
-    // Twenty-odd indexes per assignment: with SQLite's default 2 MB cache a batch spills dirty pages
-    // (a journal sync each time) long before its commit.
+    // Twenty-odd indexes per assignment: with SQLite's default 2 MB cache a batch spills dirty
+    // pages (a journal sync each time) long before its commit.
     if (o.cacheMb > 0 &&
         (e = s->execRaw("PRAGMA main.cache_size = -" + std::to_string(o.cacheMb * 1024))))
         return e;

@@ -22,8 +22,8 @@ struct GenerateOptions {
     int names = 10'000;  // distinct names that user and person fields draw from
     std::uint64_t seed = 20240611;
     std::int32_t today = 0;  // day number the dates spread around; 0 takes the current date
-    int batch = 10'000;      // records per transaction
-    int cacheMb = 256;       // page cache of the generating connection; 0 keeps SQLite's default
+    int batch = 100'000;     // records per transaction
+    int cacheMb = 1024;      // page cache of the generating connection; 0 keeps SQLite's default
     bool memoryTemp = true;  // statement journals in memory instead of temporary files
 };
 

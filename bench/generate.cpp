@@ -1,7 +1,8 @@
 // tp_generate: writes a realistic data folder for benchmarks and manual trials, through the real
 // store. Same seed and reference day give the same folder; the time taken per table is printed.
 //   tp_generate --folder DIR [--assignments N] [--people N] [--reminders N] [--users N]
-//               [--names N] [--seed S] [--today DAYNUMBER] [--batch N] [--cache-mb N] [--memory-temp 0|1]
+//               [--names N] [--seed S] [--today DAYNUMBER] [--batch N] [--cache-mb N]
+//               [--memory-temp 0|1]
 #include <charconv>
 #include <cstdio>
 #include <string>

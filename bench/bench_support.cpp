@@ -1,0 +1,208 @@
+// Data sets, raw connections and plan checks for the store benchmarks. A data set folder holds a
+// GENERATED file with the generation options it was made with; a folder without it (or with other
+// options, or whose tables no longer open) is emptied of its data files and generated anew.
+#include "bench_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace tp::bench {
+
+namespace {
+
+constexpr std::uint64_t kSeed = 20240611;
+constexpr std::int32_t kReferenceDay = 81819;  // 1 January 2025
+constexpr const char* kStampFile = "GENERATED";
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
+}
+
+std::string readStamp(const std::filesystem::path& folder) {
+    std::ifstream in(folder / kStampFile);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+store::Error openTables(store::Store& s) {
+    for (auto t : {store::TableId::Assignment, store::TableId::Reminder, store::TableId::ProjAssgn})
+        if (store::Error e = s.open(t)) return e;
+    return {};
+}
+
+}  // namespace
+
+RawDb::RawDb(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail(db_, "open " + file.string());
+    sqlite3_busy_timeout(db_, 2000);
+    exec("PRAGMA journal_mode = DELETE");
+    exec("PRAGMA synchronous = FULL");
+}
+
+RawDb::RawDb(RawDb&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+RawDb& RawDb::operator=(RawDb&& other) noexcept {
+    std::swap(db_, other.db_);
+    return *this;
+}
+RawDb::~RawDb() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void RawDb::exec(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_, sql);
+}
+
+RawStatement::RawStatement(sqlite3* db, const std::string& sql) {
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &st_, nullptr) != SQLITE_OK)
+        fail(db, "prepare " + sql);
+}
+
+RawStatement::RawStatement(RawStatement&& other) noexcept
+    : st_(std::exchange(other.st_, nullptr)), checksum_(other.checksum_) {}
+RawStatement& RawStatement::operator=(RawStatement&& other) noexcept {
+    std::swap(st_, other.st_);
+    std::swap(checksum_, other.checksum_);
+    return *this;
+}
+RawStatement::~RawStatement() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+int RawStatement::parameterCount() const {
+    return sqlite3_bind_parameter_count(st_);
+}
+
+void RawStatement::bind(const std::vector<store::Value>& params) {
+    sqlite3_reset(st_);
+    int i = 1;
+    for (const auto& v : params) {
+        if (const auto* s = std::get_if<std::string>(&v))
+            sqlite3_bind_text(st_, i++, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_int64(st_, i++, std::get<std::int64_t>(v));
+    }
+}
+
+int RawStatement::run(const std::vector<store::Value>& params,
+                      std::vector<std::int64_t>* firstColumn) {
+    bind(params);
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+        ++rows;
+        const int columns = sqlite3_column_count(st_);
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st_, c) == SQLITE_INTEGER) {
+                checksum_ += sqlite3_column_int64(st_, c);
+            } else {
+                checksum_ += sqlite3_column_text(st_, c) != nullptr;
+                checksum_ += sqlite3_column_bytes(st_, c);
+            }
+        }
+        if (firstColumn) firstColumn->push_back(sqlite3_column_int64(st_, 0));
+    }
+    sqlite3_reset(st_);
+    if (rc != SQLITE_DONE) fail(sqlite3_db_handle(st_), "step");
+    return rows;
+}
+
+std::filesystem::path dataRoot() {
+    if (const char* env = std::getenv("BENCH_DATA"); env && *env) return env;
+    return TP_BENCH_DATA_DIR;
+}
+
+GenerateOptions dataSetOptions(const std::filesystem::path& folder, std::int64_t assignments) {
+    GenerateOptions o;
+    o.folder = folder;
+    o.assignments = assignments;
+    o.people = std::max<std::int64_t>(assignments / 10, 10);
+    o.reminders = assignments / 5;
+    o.seed = kSeed;
+    o.today = kReferenceDay;
+    return o;
+}
+
+store::Error openDataSet(DataSet& set, const std::string& label, std::int64_t assignments) {
+    set.label = label;
+    set.options = dataSetOptions(dataRoot() / label, assignments);
+    const auto& folder = set.options.folder;
+    store::StoreOptions so;
+    so.folder = folder;
+    store::Error e;
+    if (readStamp(folder) == describe(set.options)) {
+        set.store = store::Store::connect(so, e);
+        if (set.store && !(e = openTables(*set.store))) {
+            set.raw = RawDb(folder / "TPLDATA.DAT");
+            return {};
+        }
+        std::fprintf(stderr, "data set %s does not open (%s); generating it again\n", label.c_str(),
+                     e.describe().c_str());
+        set.store.reset();
+    }
+    for (const char* file : {kStampFile, "TPLDATA.DAT", "USERS.DAT", "TPLDATA.LCK",
+                             "TPLDATA.DAT-journal", "USERS.DAT-journal"})
+        std::filesystem::remove(folder / file);
+    std::fprintf(stderr, "generating data set %s in %s: %s\n", label.c_str(), folder.c_str(),
+                 describe(set.options).c_str());
+    GenerateTimes times;
+    e = generateDataFolder(set.options, times, [](std::string_view line) {
+        std::fprintf(stderr, "  %.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    if (e) return e;
+    std::fprintf(stderr, "data set %s generated in %.1f s\n", label.c_str(), times.total);
+    std::ofstream(folder / kStampFile) << describe(set.options) << '\n';
+    set.store = store::Store::connect(so, e);
+    if (!set.store) return e;
+    if ((e = openTables(*set.store))) return e;
+    set.raw = RawDb(folder / "TPLDATA.DAT");
+    return {};
+}
+
+std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,
+                                   const std::vector<store::Value>& params) {
+    RawStatement explain(db, "EXPLAIN QUERY PLAN " + sql);
+    explain.bind(params);
+    std::vector<std::string> lines;
+    std::map<int, int> depth;  // step id -> depth
+    sqlite3_stmt* st = explain.handle();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        int id = sqlite3_column_int(st, 0), parent = sqlite3_column_int(st, 1);
+        int d = parent == 0 ? 0 : depth[parent] + 1;
+        depth[id] = d;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        lines.push_back(std::string(static_cast<std::size_t>(2 * d), ' ') + (text ? text : ""));
+    }
+    return lines;
+}
+
+std::string planProblem(const std::vector<std::string>& plan, bool anchored) {
+    std::map<std::size_t, std::string> previous;  // last step seen at each indentation
+    for (const auto& raw : plan) {
+        std::size_t indent = raw.find_first_not_of(' ');
+        std::string line = raw.substr(indent == std::string::npos ? 0 : indent);
+        bool tableStep = (line.starts_with("SCAN ") || line.starts_with("SEARCH ")) &&
+                         !line.starts_with("SCAN (");
+        bool indexed = line.find("USING INDEX") != std::string::npos ||
+                       line.find("USING COVERING INDEX") != std::string::npos ||
+                       line.find("USING INTEGER PRIMARY KEY") != std::string::npos;
+        if (tableStep && !indexed) return "reads the table without an index: " + line;
+        if (tableStep && anchored && line.starts_with("SCAN "))
+            return "walks an index from its start instead of searching it: " + line;
+        // Sorting the rows of a branch of a union (at most one page each) is the merge; any
+        // other sort orders every row the search found.
+        if (line.find("TEMP B-TREE FOR ORDER BY") != std::string::npos &&
+            !previous[indent].starts_with("SCAN (subquery"))
+            return "sorts in a temporary b-tree: " + line;
+        previous[indent] = line;
+    }
+    return {};
+}
+
+}  // namespace tp::bench

@@ -1,0 +1,93 @@
+// What the store benchmarks stand on: cached data sets (generated once, reused while their
+// generation options stay the same), a plain SQLite connection beside the store's for the "raw"
+// figures, and the query-plan check of page reads.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datagen.h"
+#include "store/store.h"
+
+namespace tp::bench {
+
+// A connection of its own on a data file, set up like the store's (rollback journal, full sync).
+class RawDb {
+  public:
+    RawDb() = default;
+    explicit RawDb(const std::filesystem::path& file);
+    RawDb(RawDb&& other) noexcept;
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    RawDb& operator=(RawDb&& other) noexcept;
+    ~RawDb();
+    sqlite3* get() const { return db_; }
+    void exec(const std::string& sql);  // throws std::runtime_error with SQLite's message
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// A statement prepared once and run many times with bound values.
+class RawStatement {
+  public:
+    RawStatement() = default;
+    RawStatement(sqlite3* db, const std::string& sql);  // throws std::runtime_error
+    RawStatement(RawStatement&& other) noexcept;
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    RawStatement& operator=(RawStatement&& other) noexcept;
+    ~RawStatement();
+
+    int parameterCount() const;
+    // Resets the statement and binds `params` in order; step it through handle().
+    void bind(const std::vector<store::Value>& params);
+    sqlite3_stmt* handle() const { return st_; }
+    // Resets, binds and steps through every row, reading every column as the store would (numbers
+    // as integers, texts as bytes). Returns the rows read; column 0 of each goes to `firstColumn`
+    // when given. Throws std::runtime_error on an SQLite error.
+    int run(const std::vector<store::Value>& params,
+            std::vector<std::int64_t>* firstColumn = nullptr);
+    // A sum over every value read, so that reading them cannot be optimized away.
+    std::int64_t checksum() const { return checksum_; }
+
+  private:
+    sqlite3_stmt* st_ = nullptr;
+    std::int64_t checksum_ = 0;
+};
+
+// One benchmark data set: its folder under the data root, a store station with ASSIGNMENT,
+// REMINDER and PROJASSGN open, and a raw connection on the same TPLDATA.DAT.
+struct DataSet {
+    std::string label;  // "1k", "1M"
+    GenerateOptions options;
+    std::unique_ptr<store::Store> store;
+    RawDb raw;
+};
+
+// BENCH_DATA from the environment, else the bench-data folder of the source tree.
+std::filesystem::path dataRoot();
+
+// The generation options of a data set of `assignments` rows, with people and reminders in the
+// proportions of the full size (1 person per 10, 1 reminder per 5 assignments) and a fixed seed
+// and reference day.
+GenerateOptions dataSetOptions(const std::filesystem::path& folder, std::int64_t assignments);
+
+// Opens the data set, generating it first when its folder holds no set made with the same
+// options. Progress goes to stderr.
+store::Error openDataSet(DataSet& set, const std::string& label, std::int64_t assignments);
+
+// EXPLAIN QUERY PLAN of a statement, one line per step, indented by depth.
+std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,
+                                   const std::vector<store::Value>& params);
+// Why a page plan is not a seek in key order (empty when it is): a table step that reads rows
+// without an index, a sort in a temporary b-tree below the final merge of a union, or, for a page
+// that continues from a position (`anchored`), an index walked from its start instead of searched.
+std::string planProblem(const std::vector<std::string>& plan, bool anchored);
+
+}  // namespace tp::bench
