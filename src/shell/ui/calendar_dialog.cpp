@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/ui/dialog_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 
@@ -143,20 +144,9 @@ CalendarDialog::CalendarDialog(const Translator& translator, Prompter& prompter,
     pages_->addWidget(monthList_);
     layout->addWidget(pages_);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(toQString(presenter_.okText()), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(toQString(presenter_.cancelText()), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &CalendarDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CalendarDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const OkCancel row = addOkCancel(this, layout, presenter_.okText(), presenter_.cancelText());
+    ok_ = row.ok;
+    cancel_ = row.cancel;
 
     refresh();
     days_[presenter_.chosenCell()]->setFocus();

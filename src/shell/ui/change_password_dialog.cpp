@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/ui/dialog_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 
@@ -42,28 +43,13 @@ ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* parent)
     auto* form = new QFormLayout;
     first_ = passwordEntry(QStringLiteral("first"), texts.firstTip, this);
     second_ = passwordEntry(QStringLiteral("second"), texts.secondTip, this);
-    auto* firstLabel = new QLabel(toQString(texts.firstLabel), this);
-    firstLabel->setBuddy(first_);
-    auto* secondLabel = new QLabel(toQString(texts.secondLabel), this);
-    secondLabel->setBuddy(second_);
-    form->addRow(firstLabel, first_);
-    form->addRow(secondLabel, second_);
+    addLabelledRow(form, texts.firstLabel, first_, this);
+    addLabelledRow(form, texts.secondLabel, second_, this);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(toQString(texts.ok), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(toQString(texts.cancel), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &ChangePasswordDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &ChangePasswordDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const OkCancel row = addOkCancel(this, layout, texts.ok, texts.cancel);
+    ok_ = row.ok;
+    cancel_ = row.cancel;
 
     setTabOrder(first_, second_);
     setTabOrder(second_, ok_);

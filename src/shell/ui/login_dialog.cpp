@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/ui/dialog_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/qt_text.h"
@@ -57,28 +58,13 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), p
     password_->setObjectName(QStringLiteral("password"));
     password_->setMaxLength(LoginPresenter::kPasswordChars);
     password_->setEchoMode(QLineEdit::Password);
-    auto* userLabel = new QLabel(toQString(texts.userNameLabel), this);
-    userLabel->setBuddy(userName_);
-    auto* passwordLabel = new QLabel(toQString(texts.passwordLabel), this);
-    passwordLabel->setBuddy(password_);
-    form->addRow(userLabel, userName_);
-    form->addRow(passwordLabel, password_);
+    addLabelledRow(form, texts.userNameLabel, userName_, this);
+    addLabelledRow(form, texts.passwordLabel, password_, this);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(toQString(texts.ok), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(toQString(texts.cancel), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &LoginDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &LoginDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const OkCancel row = addOkCancel(this, layout, texts.ok, texts.cancel);
+    ok_ = row.ok;
+    cancel_ = row.cancel;
 
     setTabOrder(userName_, password_);
     setTabOrder(password_, ok_);

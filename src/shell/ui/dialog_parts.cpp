@@ -1,0 +1,37 @@
+// Builds the shared dialog pieces; accept() and reject() are called virtually, so each dialog's
+// own override (which asks its presenter) runs.
+#include "shell/ui/dialog_parts.h"
+
+#include <QLabel>
+
+#include "shell/ui/qt_text.h"
+
+namespace tp::shell::ui {
+
+void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent) {
+    auto* text = new QLabel(toQString(label), parent);
+    text->setBuddy(field);
+    form->addRow(text, field);
+}
+
+OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout, std::string_view ok,
+                     std::string_view cancel) {
+    OkCancel b;
+    auto* row = new QHBoxLayout;
+    b.ok = new QPushButton(toQString(ok), dialog);
+    b.ok->setObjectName(QStringLiteral("ok"));
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(toQString(cancel), dialog);
+    b.cancel->setObjectName(QStringLiteral("cancel"));
+    b.cancel->setAutoDefault(false);
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    row->addStretch();
+    row->addWidget(b.ok);
+    row->addWidget(b.cancel);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return b;
+}
+
+}  // namespace tp::shell::ui

@@ -1,0 +1,27 @@
+// Pieces every small dialog of the program is built from, so that they all look and behave the
+// same: a labelled entry whose label carries the mnemonic, and an OK / Cancel row where Enter means
+// OK and Esc means Cancel.
+#pragma once
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QFormLayout>
+#include <QPushButton>
+#include <string_view>
+
+namespace tp::shell::ui {
+
+struct OkCancel {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+// Adds a row to the form with a label whose buddy is the field.
+void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent);
+
+// Adds the OK / Cancel row to the dialog's layout, wired to accept() and reject(), and fixes the
+// dialog's size to its contents.
+OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout, std::string_view ok,
+                     std::string_view cancel);
+
+}  // namespace tp::shell::ui
