@@ -51,25 +51,14 @@ ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* parent)
     ok_ = row.ok;
     cancel_ = row.cancel;
 
-    setTabOrder(first_, second_);
-    setTabOrder(second_, ok_);
-    setTabOrder(ok_, cancel_);
+    setTabChain({first_, second_, ok_, cancel_});
     first_->setFocus();
 }
 
 void ChangePasswordDialog::accept() {
     presenter_.setFirst(toStdString(first_->text()));
     presenter_.setSecond(toStdString(second_->text()));
-    switch (presenter_.ok()) {
-        case WindowResult::Completed:
-            QDialog::accept();
-            return;
-        case WindowResult::Cancelled:
-            QDialog::reject();
-            return;
-        case WindowResult::None:
-            break;
-    }
+    if (finish(this, presenter_.ok())) return;
     QLineEdit* focus = presenter_.focus() == PasswordField::Second ? second_ : first_;
     focus->setFocus();
     focus->selectAll();

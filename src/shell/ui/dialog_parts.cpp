@@ -34,4 +34,26 @@ OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout, std::string_view ok,
     return b;
 }
 
+void setTabChain(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+bool finish(QDialog* dialog, WindowResult result) {
+    switch (result) {
+        case WindowResult::Completed:
+            dialog->QDialog::accept();
+            return true;
+        case WindowResult::Cancelled:
+            dialog->QDialog::reject();
+            return true;
+        case WindowResult::None:
+            break;
+    }
+    return false;
+}
+
 }  // namespace tp::shell::ui

@@ -7,7 +7,10 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QPushButton>
+#include <initializer_list>
 #include <string_view>
+
+#include "shell/session.h"
 
 namespace tp::shell::ui {
 
@@ -23,5 +26,12 @@ void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, Q
 // dialog's size to its contents.
 OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout, std::string_view ok,
                      std::string_view cancel);
+
+// Sets the tab order along the widgets, in the order given.
+void setTabChain(std::initializer_list<QWidget*> widgets);
+
+// Closes the dialog the way its presenter's OK ended it (accepted or rejected, without calling the
+// dialog's own overrides again); false when the window stays open.
+bool finish(QDialog* dialog, WindowResult result);
 
 }  // namespace tp::shell::ui

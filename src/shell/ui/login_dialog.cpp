@@ -66,25 +66,14 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), p
     ok_ = row.ok;
     cancel_ = row.cancel;
 
-    setTabOrder(userName_, password_);
-    setTabOrder(password_, ok_);
-    setTabOrder(ok_, cancel_);
+    setTabChain({userName_, password_, ok_, cancel_});
     userName_->setFocus();
 }
 
 void LoginDialog::accept() {
     presenter_.setUserName(toStdString(userName_->text()));
     presenter_.setPassword(toStdString(password_->text()));
-    switch (presenter_.ok()) {
-        case WindowResult::Completed:
-            QDialog::accept();
-            return;
-        case WindowResult::Cancelled:
-            QDialog::reject();
-            return;
-        case WindowResult::None:
-            break;
-    }
+    if (finish(this, presenter_.ok())) return;
     userName_->setText(toQString(presenter_.userName()));
     QLineEdit* focus = presenter_.focus() == LoginField::Password ? password_ : userName_;
     focus->setFocus();
