@@ -59,7 +59,23 @@ char32_t decode(std::string_view s, std::size_t& i) {
     return c;
 }
 
-void encode(char32_t c, std::string& out) {
+template <class Map>
+std::string mapChars(std::string_view s, Map map) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t c = decode(s, i);
+        if (c & kRawByte)
+            out += static_cast<char>(c & 0xFF);
+        else
+            map(c, out);
+    }
+    return out;
+}
+
+}  // namespace
+
+void appendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -77,22 +93,6 @@ void encode(char32_t c, std::string& out) {
     }
 }
 
-template <class Map>
-std::string mapChars(std::string_view s, Map map) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t c = decode(s, i);
-        if (c & kRawByte)
-            out += static_cast<char>(c & 0xFF);
-        else
-            map(c, out);
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string foldCase(std::string_view utf8Text) {
     return mapChars(utf8Text, [](char32_t c, std::string& out) {
         if (c < 0x80) {
@@ -100,7 +100,7 @@ std::string foldCase(std::string_view utf8Text) {
         } else if (c == 0xDF || c == 0x1E9E) {
             out += "ss";
         } else {
-            encode(static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8())), out);
+            appendUtf8(static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8())), out);
         }
     });
 }
@@ -112,7 +112,7 @@ std::string upperCase(std::string_view utf8Text) {
         } else if (c == 0xDF) {
             out += "SS";
         } else {
-            encode(static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8())), out);
+            appendUtf8(static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8())), out);
         }
     });
 }

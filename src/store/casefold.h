@@ -15,6 +15,8 @@ std::string fitText(std::string_view utf8, int chars);
 // At most `bytes` bytes, never splitting a UTF-8 character.
 std::string cutBytes(std::string_view utf8, int bytes);
 std::string trimRight(std::string_view s);
+// Appends the UTF-8 bytes of one code point.
+void appendUtf8(char32_t c, std::string& out);
 // Without leading and trailing blanks and tabs.
 std::string_view trimBlanks(std::string_view s);
 // Names of the program's own (fields, keys, sections): equal when only ASCII letter case differs.

@@ -19,36 +19,20 @@ using test::Station;
 
 constexpr const char* kOldPassword = "OldPass1";
 
-class ChangePasswordTest : public ::testing::Test {
+// A first start with "ann" logged in.
+class ChangePasswordTest : public test::StartedStationTest {
   protected:
-    void SetUp() override { fresh(); }
-    // A new data folder after a first start, with "ann" logged in.
-    void fresh() {
-        station.reset();
-        folder = std::make_unique<tp::test::TempFolder>();
-        station = std::make_unique<Station>(folder->path());
-        station->start();
-        User ann;
-        ann.UserName = "ann";
-        ann.Password = store::hashPassword(kOldPassword);
-        ASSERT_TRUE(station->store->add(ann).ok());
+    void prepare() override {
+        addUser("ann", kOldPassword);
         station->session.GlobalUser = "ann";
     }
-    User ann() {
-        User u;
-        u.UserName = "ann";
-        EXPECT_TRUE(station->store->get("USERNAME_KEY", u).ok());
-        return u;
-    }
+    User ann() { return user("ann"); }
     bool logsIn(std::string_view password) {
         LoginPresenter login(station->session);
         login.setUserName("ann");
         login.setPassword(password);
         return login.ok() == WindowResult::Completed;
     }
-
-    std::unique_ptr<tp::test::TempFolder> folder;
-    std::unique_ptr<Station> station;
 };
 
 TEST_F(ChangePasswordTest, EntriesAreTrimmedCutAndChecked) {

@@ -20,30 +20,12 @@ constexpr const char* kWrongName = "Incorrect User Name";
 constexpr const char* kTooMany = "Too many password failures, See your System Administrator.";
 constexpr const char* kSuspended = "Suspended. Password failures. See your System Administrator";
 
-class LoginTest : public ::testing::Test {
+// A first start with two more users.
+class LoginTest : public test::StartedStationTest {
   protected:
-    void SetUp() override { fresh(); }
-    // A new data folder after a first start, with two more users.
-    void fresh() {
-        station.reset();
-        folder = std::make_unique<tp::test::TempFolder>();
-        station = std::make_unique<Station>(folder->path());
-        station->start();
+    void prepare() override {
         addUser("ann", "Secret1", 1);
         addUser("bob", "Bobpass", 0);
-    }
-    void addUser(const char* name, const char* password, Byte access) {
-        User u;
-        u.UserName = name;
-        u.Password = store::hashPassword(password);
-        u.AccessLevel = access;
-        ASSERT_TRUE(station->store->add(u).ok());
-    }
-    User user(const char* name) {
-        User u;
-        u.UserName = name;
-        EXPECT_TRUE(station->store->get("USERNAME_KEY", u).ok());
-        return u;
     }
     void setUser(const char* name, Byte failFlag) {
         User u;
@@ -64,9 +46,6 @@ class LoginTest : public ::testing::Test {
             out.push_back(b.text);
         return out;
     }
-
-    std::unique_ptr<tp::test::TempFolder> folder;
-    std::unique_ptr<Station> station;
 };
 
 TEST_F(LoginTest, LockOutCountsEveryWrongPasswordTypedInTheWindow) {

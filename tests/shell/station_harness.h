@@ -13,6 +13,7 @@
 #include "store/dates.h"
 #include "support/recording_prompter.h"
 #include "support/store_fixture.h"
+#include "support/temp_folder.h"
 
 namespace tp::shell::test {
 
@@ -60,6 +61,37 @@ class Station {
     store::OpenRoutine opener;
     Settings settings;
     Session session;
+};
+
+// A test on a new data folder after a first start; fresh() starts over on another folder.
+class StartedStationTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fresh(); }
+    void fresh() {
+        station.reset();
+        folder = std::make_unique<tp::test::TempFolder>();
+        station = std::make_unique<Station>(folder->path());
+        station->start();
+        prepare();
+    }
+    // What a test needs beyond the first start (users, settings).
+    virtual void prepare() {}
+    void addUser(const char* name, const char* password, Byte access = 0) {
+        User u;
+        u.UserName = name;
+        u.Password = store::hashPassword(password);
+        u.AccessLevel = access;
+        ASSERT_TRUE(station->store->add(u).ok());
+    }
+    User user(const char* name) {
+        User u;
+        u.UserName = name;
+        EXPECT_TRUE(station->store->get("USERNAME_KEY", u).ok());
+        return u;
+    }
+
+    std::unique_ptr<tp::test::TempFolder> folder;
+    std::unique_ptr<Station> station;
 };
 
 }  // namespace tp::shell::test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/casefold.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -30,24 +32,6 @@ struct Token {
     std::string text;  // identifier, or the literal's characters with escapes resolved
     bool inBlock;      // inside a "translated-texts" block
 };
-
-void appendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Reads the string literal whose opening quote is at s[i]; leaves i after its closing quote.
 std::string readLiteral(std::string_view s, std::size_t& i) {
@@ -84,10 +68,10 @@ std::string readLiteral(std::string_view s, std::size_t& i) {
                 out += static_cast<char>(digits(16, 2));
                 break;
             case 'u':
-                appendUtf8(digits(16, 4), out);
+                store::appendUtf8(digits(16, 4), out);
                 break;
             case 'U':
-                appendUtf8(digits(16, 8), out);
+                store::appendUtf8(digits(16, 8), out);
                 break;
             default:
                 if (e >= '0' && e <= '7') {
