@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "shell/settings.h"
 #include "store/dates.h"
@@ -26,6 +27,18 @@ namespace tp::shell {
 enum class RequestedAction : Long { None = 0, Insert = 1, Change = 2, Delete = 3, Select = 4 };
 // How a window ended.
 enum class WindowResult : Long { None = 0, Completed = 1, Cancelled = 2 };
+// A navigation button of the frame pressed while a form was open: the form closes and hands it
+// back to the list that opened it, which moves and opens the form again.
+enum class Navigation {
+    None,
+    InsertRecord,
+    NextRecord,
+    PriorRecord,
+    NextPage,
+    PriorPage,
+    FirstPage,
+    LastPage
+};
 
 // The program-wide report options. The calendar leaves its date here, forms and lists set the
 // flags they print with (each 0 or 1), and the report windows clear the record when they close.
@@ -122,6 +135,10 @@ class Session {
 
     RequestedAction requestedAction = RequestedAction::None;
     WindowResult windowResult = WindowResult::None;
+    // Set by a form that closed for a navigation button; the list that opened it clears it.
+    Navigation navigation = Navigation::None;
+    // The users chosen in the multiple selection list of users, in the order chosen.
+    std::vector<std::string> selectedUsers;
     ReportOptions reportOptions;
     RecordBuffers buffers;
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "shell/login.h"
-#include "shell/station_harness.h"
+#include "support/station_harness.h"
 #include "store/crypto.h"
 
 namespace tp::shell {

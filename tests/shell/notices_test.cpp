@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "shell/station_harness.h"
+#include "support/station_harness.h"
 
 namespace tp::shell {
 namespace {

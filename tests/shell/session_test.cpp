@@ -2,7 +2,7 @@
 // date in the report options for every caller.
 #include <gtest/gtest.h>
 
-#include "station_harness.h"
+#include "support/station_harness.h"
 #include "support/temp_folder.h"
 
 namespace tp::shell {

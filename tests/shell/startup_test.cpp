@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/station_harness.h"
+#include "support/station_harness.h"
 #include "shell/translation.h"
 #include "store/crypto.h"
 
