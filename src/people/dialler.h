@@ -18,6 +18,11 @@ struct DialRequest {
 // The request for a phone number and short name as stored.
 DialRequest makeDialRequest(std::string_view phoneNumber, std::string_view shortName);
 
+// The "tel:" URI of a destination, for handing to the desktop: letters, digits and the characters
+// "+-._~()" stay as they are, every other byte (blanks, "/", "#", non-ASCII text) is
+// percent-encoded, so whatever the field holds reaches the telephony program unchanged.
+std::string telUri(std::string_view destination);
+
 class Dialler {
   public:
     virtual ~Dialler() = default;

@@ -26,6 +26,7 @@ enum class WindowId {
     ReminderForm,           // the REMINDER buffer holds the reminder
     AssignmentProjects,     // the projects of the assignment in the ASSIGNMENT buffer
     Calendar,               // a chosen date is left in ReportOptions::CalendarDate
+    AssignmentsDueReport,   // the assignments due now or earlier, as the report options say
 };
 
 class Windows {

@@ -202,12 +202,22 @@ Error Store::Impl::schemaChange(const TableDef& def, Steps steps) {
     }
 }
 
+// Stations that find the same table missing may create it at the same moment: a table that exists
+// once the attempt is over counts as created (the next open checks its structure as always).
 Error Store::Impl::createTable(const TableDef& def) {
-    return schemaChange(def, [&] {
+    const auto exists = [&] { return tableExists(*db, schemaOf(def), def.storedName); };
+    const Error e = schemaChange(def, [&] {
+        if (exists()) return;
         db->exec("CREATE TABLE " + qualified(def) + " (" + columnsDdl(def, false) + ")");
         createIndexes(*db, def);
         registerTable(*db, def);
     });
+    if (!e) return e;
+    try {
+        return exists() ? Error{} : e;
+    } catch (const std::exception&) {
+        return e;
+    }
 }
 
 Error Store::Impl::rebuildIndexes(const TableDef& def) {

@@ -75,6 +75,19 @@ TEST_F(OpenRoutineTest, MissingTablesAreCreatedSilently) {
     EXPECT_EQ(store->useCount(TableId::Assignment), 2);
 }
 
+// Two stations that both found the table missing both create it: the second creation finds the
+// first one's table and counts as done, instead of failing (which would end that program).
+TEST_F(OpenRoutineTest, TwoStationsCreatingTheSameMissingTableBothGoOn) {
+    connect();
+    auto other = test::connectStation(folder.path());
+    ASSERT_EQ(store->open(TableId::Reminder).code, 2);
+    ASSERT_EQ(other->open(TableId::Reminder).code, 2);
+    EXPECT_FALSE(store->create(TableId::Reminder));
+    EXPECT_FALSE(other->create(TableId::Reminder));
+    EXPECT_FALSE(other->open(TableId::Reminder));
+    EXPECT_FALSE(store->open(TableId::Reminder));
+}
+
 TEST_F(OpenRoutineTest, DamagedKeysAreRebuiltAfterAskingOrTheProgramEnds) {
     connect();
     ASSERT_TRUE(routine->open(TableId::Assignment));

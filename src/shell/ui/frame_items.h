@@ -2,7 +2,8 @@
 // by which a window connects its handler to the frame (MainFrame::connectAction), so the double
 // blanks of "Add/Edit  Users" and "Unseen  Assignments" are part of the name. Toolbar buttons that
 // act as a menu item share that item's action; the two that differ from their menu item ("Look
-// Forward (Person)", "History (Person)") are actions of their own, named by their tips.
+// Forward (Person)", "History (Person)") are actions of their own, named by their tips. The
+// navigation toolbar's buttons are named by their tips too.
 #pragma once
 
 #include <string_view>
@@ -70,6 +71,18 @@ inline constexpr std::string_view kTipLookForwardGeneral = "Look Forward (Genera
 inline constexpr std::string_view kTipLookForwardPerson = "Look Forward (Person)";
 inline constexpr std::string_view kTipHistoryGeneral = "History (General)";
 inline constexpr std::string_view kTipHistoryPerson = "History (Person)";
+
+// Navigation toolbar tips, left to right. The active list window works through these buttons.
+inline constexpr std::string_view kTipLastPage = "Go to the Last Page";
+inline constexpr std::string_view kTipFirstPage = "Go to the First Page";
+inline constexpr std::string_view kTipNextPage = "Go to the Next Page";
+inline constexpr std::string_view kTipPriorPage = "Go to the Prior Page";
+inline constexpr std::string_view kTipNextRecord = "Go to the Next Record";
+inline constexpr std::string_view kTipPriorRecord = "Go to the Prior Record";
+inline constexpr std::string_view kTipInsertRecord = "Insert a new Record";
+inline constexpr std::string_view kTipChangeRecord = "Change the Record";
+inline constexpr std::string_view kTipDeleteRecord = "Delete the Record";
+inline constexpr std::string_view kTipHelp = "Help";
 // translated-texts end
 
 }  // namespace tp::shell::ui::frame

@@ -39,6 +39,26 @@ QString iconPath(IconId id) {
             return QStringLiteral(":/icons/hisgen.svg");
         case IconId::HistoryPerson:
             return QStringLiteral(":/icons/hispers.svg");
+        case IconId::LastPage:
+            return QStringLiteral(":/icons/navlast.svg");
+        case IconId::FirstPage:
+            return QStringLiteral(":/icons/navfirst.svg");
+        case IconId::NextPage:
+            return QStringLiteral(":/icons/navnextpage.svg");
+        case IconId::PriorPage:
+            return QStringLiteral(":/icons/navpriorpage.svg");
+        case IconId::NextRecord:
+            return QStringLiteral(":/icons/navnext.svg");
+        case IconId::PriorRecord:
+            return QStringLiteral(":/icons/navprior.svg");
+        case IconId::InsertRecord:
+            return QStringLiteral(":/icons/recinsert.svg");
+        case IconId::ChangeRecord:
+            return QStringLiteral(":/icons/recchange.svg");
+        case IconId::DeleteRecord:
+            return QStringLiteral(":/icons/recdelete.svg");
+        case IconId::Help:
+            return QStringLiteral(":/icons/help.svg");
     }
     return {};
 }

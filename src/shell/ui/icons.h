@@ -18,6 +18,17 @@ enum class IconId {
     LookForwardPerson,   // LFPERS
     HistoryGeneral,      // HISGEN
     HistoryPerson,       // HISPERS
+    // The navigation toolbar of list windows and forms.
+    LastPage,
+    FirstPage,
+    NextPage,
+    PriorPage,
+    NextRecord,
+    PriorRecord,
+    InsertRecord,
+    ChangeRecord,
+    DeleteRecord,
+    Help,
 };
 
 // The icon, rendered at 16, 24, 32, 48 and 64 pixels; a null icon if the resource is missing.

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "shell/help.h"
@@ -116,6 +117,26 @@ constexpr ToolEntry kTools[] = {
     {IconId::HistoryPerson, kTipHistoryPerson, {}},
 };
 
+struct NavigationEntry {
+    NavigationButton button;
+    IconId icon;
+    std::string_view tip;
+};
+
+constexpr NavigationEntry kNavigation[] = {
+    {NavigationButton::LastPage, IconId::LastPage, kTipLastPage},
+    {NavigationButton::FirstPage, IconId::FirstPage, kTipFirstPage},
+    {NavigationButton::NextPage, IconId::NextPage, kTipNextPage},
+    {NavigationButton::PriorPage, IconId::PriorPage, kTipPriorPage},
+    {NavigationButton::NextRecord, IconId::NextRecord, kTipNextRecord},
+    {NavigationButton::PriorRecord, IconId::PriorRecord, kTipPriorRecord},
+    {NavigationButton::Insert, IconId::InsertRecord, kTipInsertRecord},
+    {NavigationButton::Change, IconId::ChangeRecord, kTipChangeRecord},
+    {NavigationButton::Delete, IconId::DeleteRecord, kTipDeleteRecord},
+    {NavigationButton::Help, IconId::Help, kTipHelp},
+};
+static_assert(std::size(kNavigation) == kNavigationButtons);
+
 // The text with its "&" doubled and a mnemonic mark before the first letter or digit whose key is
 // not in `taken`; that key is then taken. Without a free key the text gets no mark.
 QString withMnemonic(const QString& text, QSet<QChar>& taken) {
@@ -149,6 +170,8 @@ MainFrame::MainFrame(const Translator& translator, QWidget* parent)
     user_->setObjectName(QStringLiteral("userName"));
     statusBar()->addPermanentWidget(user_);
     build();
+    buildNavigation();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { updateNavigation(); });
     connectAction(kExit, [this] { close(); });
     connectAction(kPrintSetup, [this] { printSetup(); });
     connectAction(kAbout, [this] { about(); });
@@ -230,8 +253,47 @@ void MainFrame::build() {
     }
 }
 
+void MainFrame::buildNavigation() {
+    QToolBar* tools = addToolBar(QString());
+    tools->setObjectName(QStringLiteral("navigationBar"));
+    tools->setIconSize(QSize(24, 24));
+    tools->setMovable(false);
+    tools->toggleViewAction()->setVisible(false);
+    for (const NavigationEntry& entry : kNavigation) {
+        QAction* action = tools->addAction(icon(entry.icon), QString());
+        action->setObjectName(toQString(entry.tip));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, button = entry.button] {
+            if (NavigationTarget* target = navigationTarget()) target->navigate(button);
+        });
+        navigation_[static_cast<std::size_t>(entry.button)] = action;
+    }
+}
+
+NavigationTarget* MainFrame::navigationTarget() const {
+    // The current child stays current while a modal window or another program has the focus.
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    return sub ? dynamic_cast<NavigationTarget*>(sub->widget()) : nullptr;
+}
+
+void MainFrame::updateNavigation() {
+    const NavigationTarget* target = navigationTarget();
+    for (const NavigationEntry& entry : kNavigation)
+        navigationAction(entry.button)
+            ->setEnabled(target && target->navigationEnabled(entry.button));
+}
+
+QAction* MainFrame::navigationAction(NavigationButton button) const {
+    return navigation_[static_cast<std::size_t>(button)];
+}
+
 void MainFrame::retranslate() {
     setWindowTitle(toQString(translator_.translate(kTitle)));
+    for (const NavigationEntry& entry : kNavigation) {
+        const QString tip = toQString(translator_.translate(entry.tip));
+        navigationAction(entry.button)->setText(tip);
+        navigationAction(entry.button)->setToolTip(tip);
+    }
     std::map<QWidget*, QSet<QChar>> taken;
     // Items in the order they were built, so that mnemonics go to the first items of each menu.
     std::vector<Item*> ordered;

@@ -2,10 +2,12 @@
 // naming the logged-in user and the MDI area in which list windows run beside each other. The frame
 // holds no rule: every item is an action named by its English text (frame_items.h), disabled until
 // a window connects a handler to it by that name, so items whose window does not exist yet stay
-// visible and disabled. Administrator items stay disabled unless setAdministrator(true).
+// visible and disabled. Administrator items stay disabled unless setAdministrator(true). A second
+// toolbar navigates the current list window: its buttons follow that window's answers.
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +23,31 @@ class QMdiSubWindow;
 class QPrinter;
 
 namespace tp::shell::ui {
+
+// The buttons of the navigation toolbar, left to right.
+enum class NavigationButton {
+    LastPage,
+    FirstPage,
+    NextPage,
+    PriorPage,
+    NextRecord,
+    PriorRecord,
+    Insert,
+    Change,
+    Delete,
+    Help,
+};
+inline constexpr std::size_t kNavigationButtons = 10;
+
+// A child window the navigation toolbar works on while it is the current child of the MDI area
+// (the list windows). The frame asks it which buttons are enabled and hands it the clicks; it calls
+// MainFrame::updateNavigation() when its answers change.
+class NavigationTarget {
+  public:
+    virtual ~NavigationTarget() = default;
+    virtual bool navigationEnabled(NavigationButton button) const = 0;
+    virtual void navigate(NavigationButton button) = 0;
+};
 
 class MainFrame final : public QMainWindow {
     Q_OBJECT
@@ -53,6 +80,12 @@ class MainFrame final : public QMainWindow {
     QMdiArea* mdiArea() const { return mdi_; }
     // Shows a list window as a child window of the MDI area; the area owns it from then on.
     QMdiSubWindow* addChildWindow(QWidget* window);
+
+    // The button of the navigation toolbar (also named by its tip).
+    QAction* navigationAction(NavigationButton button) const;
+    // Enables the navigation toolbar's buttons as the current child window answers, all disabled
+    // when that window is no NavigationTarget (or there is none).
+    void updateNavigation();
     // The printer chosen in Print Setup, for every later printout.
     QPrinter& printer() { return *printer_; }
 
@@ -74,6 +107,8 @@ class MainFrame final : public QMainWindow {
     };
 
     void build();
+    void buildNavigation();
+    NavigationTarget* navigationTarget() const;
     Item& addItem(QAction* action, std::string_view english, QWidget* container, bool admin,
                   bool menu);
     void updateEnabled(Item& item);
@@ -83,6 +118,7 @@ class MainFrame final : public QMainWindow {
     const Translator& translator_;
     std::map<std::string, Item, std::less<>> items_;
     QMdiArea* mdi_ = nullptr;
+    std::array<QAction*, kNavigationButtons> navigation_{};
     QLabel* user_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool administrator_ = false;

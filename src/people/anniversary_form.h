@@ -1,0 +1,71 @@
+// The "Anniversary Information" form without its widgets: one ANNIVERS row of a person (the
+// session's ANNIVERS buffer), added, changed or deleted. OK stores the day of the year with the
+// row; one person cannot have two anniversaries on the same day of the year.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "people/window_tables.h"
+#include "shell/session.h"
+#include "shell/windows.h"
+#include "store/integrity.h"
+
+namespace tp::people {
+
+struct AnniversaryFormTexts {
+    std::string title;  // "Anniversary Information"
+    std::string personLabel;
+    std::string personTip;
+    std::string dateLabel;
+    std::string dateTip;
+    std::string calendar;  // "Cal"
+    std::string noteLabel;
+    std::string noteTip;
+    std::string cancel;
+    std::string ok;
+    std::string help;
+};
+
+class AnniversaryFormPresenter {
+  public:
+    static constexpr const char* kHelpKey = "~Anniversary_Information_Window";
+    static constexpr int kNoteChars = 50;
+
+    AnniversaryFormPresenter(shell::Session& session, shell::Windows& windows);
+
+    // Runs the request found in the session. True when the window is to be shown; false when the
+    // form has already ended (Delete done or not confirmed, the program ended).
+    bool open();
+
+    const AnniversaryFormTexts& texts() const { return texts_; }
+    const Anniversary& anniversary() const;
+    void setDate(Long day);
+    void setNote(std::string_view typed);
+    // "Cal": the look-up calendar; a date chosen there becomes the initial date.
+    void lookUpDate();
+
+    // None while the window stays open.
+    shell::WindowResult ok();
+    shell::WindowResult cancel();
+    shell::WindowResult result() const { return result_; }
+    bool programEnded() const { return programEnded_; }
+
+  private:
+    shell::RecordBuffer<Anniversary>& buffer() const;
+    shell::WindowResult end(shell::WindowResult result);
+    void duplicate();
+
+    shell::Session& s_;
+    shell::Windows& windows_;
+    store::Integrity integrity_;
+    WindowTables tables_;
+    AnniversaryFormTexts texts_;
+    shell::RequestedAction request_ = shell::RequestedAction::None;
+    Anniversary opened_;  // as the form opened
+    Anniversary stored_;  // as last read from the store: the old values of a change
+    shell::WindowResult result_ = shell::WindowResult::None;
+    bool programEnded_ = false;
+};
+
+}  // namespace tp::people

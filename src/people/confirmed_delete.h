@@ -1,0 +1,18 @@
+// The delete a form runs for request Delete, without showing its window: the standard delete
+// confirmation, the cascading delete of the record, and on failure the offer to try again.
+#pragma once
+
+#include <functional>
+
+#include "shell/session.h"
+#include "store/integrity.h"
+
+namespace tp::people {
+
+// Completed only when the record was deleted. `busy` (when given) is told when the delete starts
+// (true) and ends (false), for the busy cursor.
+shell::WindowResult confirmedDelete(shell::Session& session, store::Integrity& integrity,
+                                    store::TableId table, const store::Stamp& stamp,
+                                    const std::function<void(bool)>& busy = {});
+
+}  // namespace tp::people

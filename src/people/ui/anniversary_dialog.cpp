@@ -1,0 +1,137 @@
+// The date entry shows the long date and accepts the long or short date of the locale; a text
+// that is no date is refused with a beep when the entry is left or OK is pressed, and the entry
+// then shows the date the presenter holds again.
+#include "people/ui/anniversary_dialog.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "people/ui/form_parts.h"
+#include "shell/ui/dialog_parts.h"
+#include "shell/ui/help_keys.h"
+#include "shell/ui/qt_text.h"
+#include "store/dates.h"
+
+namespace tp::people::ui {
+
+using shell::ui::toQString;
+using shell::ui::toStdString;
+
+AnniversaryDialog::AnniversaryDialog(shell::Session& session, shell::Windows& windows,
+                                     QWidget* parent)
+    : QDialog(parent), presenter_(session, windows) {
+    const AnniversaryFormTexts& t = presenter_.texts();
+    setObjectName(QStringLiteral("AnniversaryDialog"));
+    shell::ui::setHelpKey(*this, AnniversaryFormPresenter::kHelpKey);
+    setWindowTitle(toQString(t.title));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    person_ = new QLineEdit(this);
+    person_->setObjectName(QStringLiteral("person"));
+    person_->setReadOnly(true);
+    person_->setFocusPolicy(Qt::NoFocus);
+    person_->setToolTip(toQString(t.personTip));
+    shell::ui::addLabelledRow(form, t.personLabel, person_, this);
+
+    date_ = new QLineEdit(this);
+    date_->setObjectName(QStringLiteral("date"));
+    date_->setToolTip(toQString(t.dateTip));
+    date_->setMinimumWidth(
+        date_->fontMetrics().horizontalAdvance(longDateText(dayNumber(2000, 9, 27))) + 16);
+    connect(date_, &QLineEdit::editingFinished, this, [this] { takeDate(); });
+    calendar_ = new QPushButton(toQString(t.calendar), this);
+    calendar_->setObjectName(QStringLiteral("calendar"));
+    calendar_->setAutoDefault(false);
+    connect(calendar_, &QPushButton::clicked, this, [this] {
+        presenter_.lookUpDate();
+        date_->setText(longDateText(presenter_.anniversary().Date));
+    });
+    auto* dateRow = new QWidget(this);
+    auto* dateLayout = new QHBoxLayout(dateRow);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    dateLayout->addWidget(date_, 1);
+    dateLayout->addWidget(calendar_);
+    form->addRow(new QLabel(toQString(t.dateLabel), this), dateRow);
+    static_cast<QLabel*>(form->labelForField(dateRow))->setBuddy(date_);
+
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setMaxLength(AnniversaryFormPresenter::kNoteChars);
+    note_->setToolTip(toQString(t.noteTip));
+    connect(note_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { presenter_.setNote(toStdString(text)); });
+    shell::ui::addLabelledRow(form, t.noteLabel, note_, this);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    cancel_ = new QPushButton(toQString(t.cancel), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setAutoDefault(false);
+    ok_ = new QPushButton(toQString(t.ok), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    ok_->setDefault(true);
+    QPushButton* help = helpButton(t.help, this);
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    buttons->addWidget(ok_);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+    connect(ok_, &QPushButton::clicked, this, &AnniversaryDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &AnniversaryDialog::reject);
+
+    shell::ui::setTabChain({date_, calendar_, note_, cancel_, ok_, help});
+}
+
+bool AnniversaryDialog::start() {
+    if (!presenter_.open()) return false;
+    load();
+    date_->setFocus();
+    return true;
+}
+
+void AnniversaryDialog::load() {
+    const Anniversary& a = presenter_.anniversary();
+    person_->setText(toQString(a.ShortName));
+    date_->setText(longDateText(a.Date));
+    note_->setText(toQString(a.Note));
+}
+
+bool AnniversaryDialog::takeDate() {
+    const std::optional<Long> day = parseDate(date_->text());
+    if (day)
+        presenter_.setDate(*day);
+    else
+        QApplication::beep();
+    date_->setText(longDateText(presenter_.anniversary().Date));
+    return day.has_value();
+}
+
+void AnniversaryDialog::accept() {
+    if (!takeDate()) {
+        date_->setFocus();
+        return;
+    }
+    if (shell::ui::finish(this, presenter_.ok())) return;
+    load();
+    date_->setFocus();
+}
+
+void AnniversaryDialog::reject() {
+    if (shell::ui::finish(this, presenter_.cancel())) return;
+    date_->setFocus();
+}
+
+shell::WindowResult runAnniversaryForm(shell::Session& session, shell::Windows& windows,
+                                       QWidget* parent) {
+    AnniversaryDialog dialog(session, windows, parent);
+    if (dialog.start()) dialog.exec();
+    return dialog.presenter().result();
+}
+
+}  // namespace tp::people::ui

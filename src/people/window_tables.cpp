@@ -1,0 +1,19 @@
+// Releases in reverse order of opening; a table that failed to open is not counted as opened.
+#include "people/window_tables.h"
+
+namespace tp::people {
+
+WindowTables::~WindowTables() {
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
+        store_.close(*it);
+}
+
+bool WindowTables::open(std::initializer_list<store::TableId> tables) {
+    for (store::TableId table : tables) {
+        if (!opener_.open(table, store::ShareMode::Shared)) return false;
+        opened_.push_back(table);
+    }
+    return true;
+}
+
+}  // namespace tp::people

@@ -1,0 +1,151 @@
+// Assignments Due Now on the list mechanism: four tabs over ASSIGNMENT keys (only "By Priority",
+// on CLOSE_KEY, keeps a thumb step table), one filter for all of them chosen by who is logged in,
+// the secondary option in the record check, and Conclude through the shared conclude operation
+// followed by the in-place refill of the page.
+#include "views/due_now.h"
+
+#include "views/list_settings.h"
+
+namespace tp::views {
+
+namespace {
+
+using store::TableId;
+
+// translated-texts begin
+constexpr const char* kTitle = "Assignments Due Now";
+constexpr const char* kByPriority = "By Priority";
+constexpr const char* kByDueDate = "By Due Date";
+constexpr const char* kByPerson = "By Person";
+constexpr const char* kByName = "By Assignment Name";
+constexpr const char* kByPriorityTip = "Sort assignments by priority";
+constexpr const char* kByDueDateTip = "Sort assignments by due date";
+constexpr const char* kByPersonTip = "Sort assignments by person";
+constexpr const char* kByNameTip = "Sort assignments alphabetically";
+constexpr const char* kAssignment = "Assignment";
+constexpr const char* kPerson = "Person";
+constexpr const char* kPriority = "Priority";
+constexpr const char* kDueDate = "Due Date";
+constexpr const char* kUserName = "User Name";
+constexpr const char* kSecondary = "Secondary";
+constexpr const char* kAssignNumber = "Assign Number";
+constexpr const char* kChangeTip = "Change or view details of assignment";
+constexpr const char* kInsertTip = "Add new assignment";
+constexpr const char* kConclude = "Conclude";
+constexpr const char* kConcludeTip = "Conclude assignment";
+constexpr const char* kPrint = "Print";
+constexpr const char* kPrintTip = "Print Assignments Due";
+// translated-texts end
+
+constexpr const char* kHelpKey = "~Assignments_Due_Now_Window";
+
+// The report's list order for each tab: priority, due date, person, alphabetical.
+constexpr Byte kListBy[] = {2, 1, 3, 6};
+
+int field(const char* name) {
+    return store::tableDef(TableId::Assignment).findField(name);
+}
+
+}  // namespace
+
+std::string dueNowFilter(bool everyone) {
+    std::string filter = "ASS:CloseDate = 0 AND ASS:DueDate <= TODAY()";
+    if (!everyone) filter += " AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";
+    return filter;
+}
+
+bool includeSecondary(const shell::Session& session) {
+    return session.reportOptions.Secondary == 1;
+}
+
+void setIncludeSecondary(ListPresenter& list, bool include) {
+    list.session().reportOptions.Secondary = include ? 1 : 0;
+    list.refresh();
+}
+
+void concludeHighlighted(ListPresenter& list, const assign::RuleTexts& texts,
+                         const assign::LongDateFormat& longDate) {
+    if (list.loadCurrent()) return;
+    const assign::ConcludeResult result = assign::conclude(list.session(), texts, longDate);
+    if (assign::showConcludeResult(list.session(), result)) return;
+    list.afterAction();
+}
+
+void printDueNow(ListPresenter& list, shell::Windows& windows) {
+    shell::Session& session = list.session();
+    auto& options = session.reportOptions;
+    options.SummaryFormat = 1;
+    options.Preview = 1;
+    options.ListBy = kListBy[list.model().order()];
+    // The report lists every assignment due, whether or not the highlighted one is still there.
+    list.loadCurrent();
+    windows.run(shell::WindowId::AssignmentsDueReport, session);
+    list.refresh();
+}
+
+std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Windows& windows,
+                                              const assign::RuleTexts& texts,
+                                              assign::LongDateFormat longDate) {
+    ListConfig c;
+    c.title = kTitle;
+    c.helpKey = kHelpKey;
+    c.definition.table = TableId::Assignment;
+    c.definition.orders = {
+        {kByPriority, "CLOSE_KEY", {}, -1, true, kByPriorityTip},
+        {kByDueDate, "DUEDATE_KEY", {}, -1, false, kByDueDateTip},
+        {kByPerson, "PERSONPRIORITY_KEY", {}, -1, false, kByPersonTip},
+        {kByName, "NAME_KEY", {}, -1, false, kByNameTip},
+    };
+    const auto secondary =
+        static_cast<std::size_t>(store::tableDef(TableId::Assignment)
+                                     .fields[static_cast<std::size_t>(field("Secondary"))]
+                                     .slot);
+    c.definition.recordCheck = [&session, secondary](const store::Row& row) {
+        return includeSecondary(session) || std::get<std::int64_t>(row.values[secondary]) != 1;
+    };
+    c.columns = {
+        {kAssignment, field("Name"), {}, ColumnFormat::Text, 129, true},
+        {kPerson, field("Person"), {}, ColumnFormat::Text, 71, true},
+        {kPriority, field("Priority"), {}, ColumnFormat::Integer, 24, true},
+        {kDueDate, field("DueDate"), {}, ColumnFormat::ShortDate, 64, true},
+        {kUserName, field("UserName"), {}, ColumnFormat::Text, 60, true},
+        {kSecondary, field("Secondary"), {}, ColumnFormat::Integer, 12, false},
+        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, false},
+    };
+    c.actions = {
+        changeAction(kChangeTip),
+        insertAction(kInsertTip),
+        customAction(
+            kConclude, kConcludeTip,
+            [&texts, longDate](ListPresenter& l) { concludeHighlighted(l, texts, longDate); }),
+        customAction(
+            kPrint, kPrintTip, [&windows](ListPresenter& l) { printDueNow(l, windows); }, false,
+            false, false),
+        closeAction(),
+        helpAction(),
+    };
+    c.record = bindRecord<Assignment>();
+    c.form = shell::WindowId::AssignmentForm;
+    c.lookupTables = {TableId::Reminder, TableId::SystemPref};
+    c.opening = [](ListPresenter& l) {
+        shell::Session& s = l.session();
+        if (!readListSettings(s)) return false;
+        s.reportOptions.Secondary = s.settings.todaySecondary() == 1 ? 1 : 0;
+        return true;
+    };
+    // The filter follows the current switch and access level at every reopening of the view.
+    c.reopening = [](ListPresenter& l) {
+        const shell::Session& s = l.session();
+        const bool everyone = s.buffers.of<SystemPref>().record.ViewAll == 1 || s.isAdministrator();
+        for (int order = 0; order < static_cast<int>(l.config().definition.orders.size()); ++order)
+            l.model().setFilter(order, dueNowFilter(everyone));
+    };
+    c.closing = [](ListPresenter& l) {
+        shell::Session& s = l.session();
+        s.settings.setTodaySecondary(s.reportOptions.Secondary);
+        s.reportOptions.clear();
+    };
+    return std::make_unique<ListPresenter>(session, windows, std::move(c));
+}
+
+}  // namespace tp::views

@@ -1,0 +1,392 @@
+// The rules shared by every list window. Refills run through the page model under a busy signal,
+// and every refill is followed by one report step: refused filters become "View Open Error", a
+// failed read becomes "Record Retrieval Error" and closes the window, and a list left empty clears
+// the record buffer. A form is always run on a record re-read by position with change watching, so
+// its write fails instead of overwriting another station's newer version.
+#include "views/list_presenter.h"
+
+#include <utility>
+
+namespace tp::views {
+
+namespace {
+
+using shell::Navigation;
+using shell::RequestedAction;
+using shell::WindowResult;
+
+// translated-texts begin
+constexpr const char* kSelect = "Select";
+constexpr const char* kChangeView = "Change/View";
+constexpr const char* kInsert = "Insert";
+constexpr const char* kClose = "Close";
+constexpr const char* kHelp = "Help";
+// translated-texts end
+
+// The numbers of the standard warnings the list reports.
+constexpr int kRetrievalWarning = 35;  // "Record Retrieval Error"
+constexpr int kViewOpenWarning = 36;   // "View Open Error"
+
+}  // namespace
+
+store::Value ListColumn::valueOf(store::TableId table, const store::StoredRow& row) const {
+    if (value) return value(row);
+    const store::TableDef& def = store::tableDef(table);
+    if (field < 0 || field >= static_cast<int>(def.fields.size())) return std::string();
+    return row.row
+        .values[static_cast<std::size_t>(def.fields[static_cast<std::size_t>(field)].slot)];
+}
+
+ListAction selectAction(std::string tip) {
+    return {ActionKind::Select, kSelect, std::move(tip), true, false, true, {}};
+}
+
+ListAction changeAction(std::string tip, std::string label) {
+    return {ActionKind::Change,
+            label.empty() ? std::string(kChangeView) : std::move(label),
+            std::move(tip),
+            true,
+            true,
+            true,
+            {}};
+}
+
+ListAction insertAction(std::string tip) {
+    return {ActionKind::Insert, kInsert, std::move(tip), false, true, true, {}};
+}
+
+ListAction closeAction() {
+    return {ActionKind::Close, kClose, {}, false, false, false, {}};
+}
+
+ListAction helpAction() {
+    return {ActionKind::Help, kHelp, {}, false, false, false, {}};
+}
+
+ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
+                        bool needsRecord, bool changesRecords, bool inPopup) {
+    return {ActionKind::Custom, std::move(label), std::move(tip), needsRecord,
+            changesRecords,     inPopup,          std::move(run)};
+}
+
+// Tells the window that a refill runs (busy cursor), once however deeply refills nest.
+class ListPresenter::Busy {
+  public:
+    explicit Busy(ListPresenter& p) : p_(p) {
+        if (p_.busyDepth_++ == 0 && p_.events_.busy) p_.events_.busy(true);
+    }
+    ~Busy() {
+        if (--p_.busyDepth_ == 0 && p_.events_.busy) p_.events_.busy(false);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    ListPresenter& p_;
+};
+
+ListPresenter::ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config)
+    : session_(session),
+      windows_(windows),
+      config_(std::move(config)),
+      model_(session.store, config_.definition, session.filterBindings()),
+      selectMode_(session.requestedAction == RequestedAction::Select) {
+    model_.setOnChanged([this] {
+        if (events_.changed) events_.changed();
+    });
+}
+
+ListPresenter::~ListPresenter() {
+    release();
+}
+
+void ListPresenter::release() {
+    for (const store::TableId t : openTables_)
+        session_.store.close(t);
+    openTables_.clear();
+}
+
+bool ListPresenter::open() {
+    std::vector<store::TableId> tables{config_.definition.table};
+    tables.insert(tables.end(), config_.lookupTables.begin(), config_.lookupTables.end());
+    for (const store::TableId t : tables) {
+        if (!session_.opener.open(t)) return false;
+        openTables_.push_back(t);
+    }
+    if (config_.opening && !config_.opening(*this)) {
+        release();
+        return false;
+    }
+    {
+        Busy busy(*this);
+        beforeReopen();
+        model_.open();
+    }
+    report();
+    return true;
+}
+
+void ListPresenter::close() {
+    if (closing_) return;
+    closing_ = true;
+    if (config_.closing) config_.closing(*this);
+    session_.windowResult = result_;
+    release();
+    if (events_.closeRequested) events_.closeRequested();
+}
+
+void ListPresenter::beforeReopen() {
+    const store::FilterBindings fresh = session_.filterBindings();
+    for (const char* name : {"GlobalUser", "GlobalUserAccess"})
+        if (const store::Value* v = fresh.find(name)) model_.bindings().set(name, *v);
+    model_.bindings().today = fresh.today;
+    if (config_.reopening) config_.reopening(*this);
+}
+
+bool ListPresenter::report() {
+    bool ok = true;
+    for (const FillProblem& p : model_.takeProblems()) {
+        if (p.kind == FillProblem::FilterRefused) {
+            session_.warnings.show(kViewOpenWarning, p.error);
+        } else if (p.kind == FillProblem::ReadFailed && ok) {
+            session_.warnings.show(kRetrievalWarning, p.error,
+                                   store::tableDef(config_.definition.table).label);
+            ok = false;
+        }
+    }
+    if (model_.empty() && config_.record.clear) config_.record.clear(session_);
+    if (!ok) close();
+    if (events_.changed) events_.changed();
+    return ok;
+}
+
+void ListPresenter::move(Movement m) {
+    {
+        Busy busy(*this);
+        model_.move(m);
+    }
+    report();
+}
+
+void ListPresenter::selectOrder(int index) {
+    {
+        Busy busy(*this);
+        beforeReopen();
+        model_.selectOrder(index);
+    }
+    report();
+}
+
+void ListPresenter::refresh() {
+    selectOrder(model_.order());
+}
+
+void ListPresenter::typeCharacter(char32_t c) {
+    {
+        Busy busy(*this);
+        model_.typeCharacter(c);
+    }
+    report();
+}
+
+void ListPresenter::dropThumb(int position) {
+    {
+        Busy busy(*this);
+        model_.dropThumb(position);
+    }
+    report();
+}
+
+void ListPresenter::setHighlight(int row) {
+    model_.setHighlight(row);
+}
+
+void ListPresenter::resize(int rows) {
+    {
+        Busy busy(*this);
+        model_.resize(rows);
+    }
+    report();
+}
+
+bool ListPresenter::formAvailable() const {
+    return config_.form && windows_.available(*config_.form);
+}
+
+bool ListPresenter::enabledFor(const ListAction& action) const {
+    if (action.needsRecord && model_.empty()) return false;
+    if (action.changesRecords && selectMode_) return false;
+    switch (action.kind) {
+        case ActionKind::Select:
+            return selectMode_;
+        case ActionKind::Change:
+        case ActionKind::Insert:
+            return formAvailable();
+        default:
+            return true;
+    }
+}
+
+ActionState ListPresenter::actionState(int index) const {
+    const ListAction& action = config_.actions.at(static_cast<std::size_t>(index));
+    ActionState state;
+    state.enabled = enabledFor(action);
+    if (action.kind == ActionKind::Select) state.visible = selectMode_;
+    state.isDefault = action.kind == (selectMode_ ? ActionKind::Select : ActionKind::Change);
+    return state;
+}
+
+std::vector<int> ListPresenter::popupItems() const {
+    std::vector<int> items;
+    for (std::size_t i = 0; i < config_.actions.size(); ++i) {
+        const ListAction& a = config_.actions[i];
+        if (a.inPopup && (a.kind != ActionKind::Select || selectMode_))
+            items.push_back(static_cast<int>(i));
+    }
+    return items;
+}
+
+void ListPresenter::trigger(int index) {
+    const ListAction& action = config_.actions.at(static_cast<std::size_t>(index));
+    if (!enabledFor(action)) return;
+    switch (action.kind) {
+        case ActionKind::Select:
+            select();
+            break;
+        case ActionKind::Change:
+            openForm(RequestedAction::Change);
+            break;
+        case ActionKind::Insert:
+            openForm(RequestedAction::Insert);
+            break;
+        case ActionKind::Custom:
+            if (action.run) action.run(*this);
+            break;
+        case ActionKind::Close:
+            close();
+            break;
+        case ActionKind::Help:
+            if (events_.helpRequested) events_.helpRequested();
+            break;
+    }
+}
+
+bool ListPresenter::triggerKind(ActionKind kind) {
+    for (std::size_t i = 0; i < config_.actions.size(); ++i) {
+        if (config_.actions[i].kind != kind || !enabledFor(config_.actions[i])) continue;
+        trigger(static_cast<int>(i));
+        return true;
+    }
+    return false;
+}
+
+void ListPresenter::activate() {
+    triggerKind(selectMode_ ? ActionKind::Select : ActionKind::Change);
+}
+
+bool ListPresenter::canInsert() const {
+    for (const ListAction& a : config_.actions)
+        if (a.kind == ActionKind::Insert && enabledFor(a)) return true;
+    return false;
+}
+
+bool ListPresenter::canChange() const {
+    for (const ListAction& a : config_.actions)
+        if (a.kind == ActionKind::Change && enabledFor(a)) return true;
+    return false;
+}
+
+store::Error ListPresenter::loadCurrent() {
+    store::StoredRow r;
+    const store::Error e = model_.reloadCurrent(r);
+    if (e.code == store::kNoRecord) refresh();
+    if (e) return e;
+    config_.record.load(session_, r);
+    return e;
+}
+
+void ListPresenter::select() {
+    if (loadCurrent()) return;
+    result_ = WindowResult::Completed;
+    close();
+}
+
+void ListPresenter::afterAction() {
+    {
+        Busy busy(*this);
+        model_.afterAction();
+    }
+    report();
+}
+
+bool ListPresenter::moveFor(Navigation navigation, RequestedAction& action) {
+    Movement m = Movement::Top;
+    switch (navigation) {
+        case Navigation::None:
+            return true;
+        case Navigation::InsertRecord:
+            action = RequestedAction::Insert;
+            return true;
+        case Navigation::NextRecord:
+            if (action == RequestedAction::Insert) return true;  // another Insert
+            m = Movement::RowDown;
+            break;
+        case Navigation::PriorRecord:
+            m = Movement::RowUp;
+            break;
+        case Navigation::NextPage:
+            m = Movement::PageDown;
+            break;
+        case Navigation::PriorPage:
+            m = Movement::PageUp;
+            break;
+        case Navigation::FirstPage:
+            m = Movement::Top;
+            break;
+        case Navigation::LastPage:
+            m = Movement::Bottom;
+            break;
+    }
+    if (action == RequestedAction::Insert) action = RequestedAction::Change;
+    {
+        Busy busy(*this);
+        model_.move(m);
+    }
+    return report();
+}
+
+WindowResult ListPresenter::openForm(RequestedAction action) {
+    if (!config_.form) return WindowResult::Cancelled;
+    WindowResult result = WindowResult::Cancelled;
+    store::Position saved;
+    for (;;) {
+        if (action == RequestedAction::Insert) {
+            config_.record.clear(session_);
+            saved = {};
+        } else {
+            if (loadCurrent()) return result;
+            saved = config_.record.saved(session_).stamp.pos;
+        }
+        session_.requestedAction = action;
+        session_.navigation = Navigation::None;
+        result = windows_.run(*config_.form, session_);
+        const Navigation navigation = std::exchange(session_.navigation, Navigation::None);
+        if (navigation == Navigation::None) break;
+        if (!moveFor(navigation, action)) return result;
+        if (action != RequestedAction::Insert && model_.empty()) break;
+    }
+    {
+        Busy busy(*this);
+        std::optional<store::Row> record;
+        if (result == WindowResult::Completed) {
+            const store::StoredRow written = config_.record.saved(session_);
+            record = written.row;
+            if (written.stamp.pos.valid()) saved = written.stamp.pos;
+        }
+        model_.afterForm(result == WindowResult::Completed, record, saved);
+    }
+    report();
+    return result;
+}
+
+}  // namespace tp::views

@@ -1,0 +1,217 @@
+// The presenter every list window is made of: a page model over the window's table, the window's
+// columns and buttons, the record buffer the list shares with its form, and the rules of list
+// windows — select mode, buttons that need a record, opening the form on the highlighted record
+// with change watching and carrying out the navigation the form hands back, refreshing afterwards,
+// and reporting read problems as standard warnings. A view only declares its tabs, columns,
+// filters, record check and extra buttons in a ListConfig; it writes no list logic of its own.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/session.h"
+#include "shell/windows.h"
+#include "views/page_model.h"
+
+namespace tp::views {
+
+enum class ColumnFormat {
+    Text,       // the text as stored
+    Integer,    // a whole number
+    ShortDate,  // a day number in the locale's short date format; blank for 0
+};
+
+// One column of the list.
+struct ListColumn {
+    std::string heading;  // English heading
+    int field = -1;       // field index (TableDef::fields) shown, or -1 when `value` computes it
+    std::function<store::Value(const store::StoredRow&)> value;  // a computed column
+    ColumnFormat format = ColumnFormat::Text;
+    int width = 40;         // dialog units
+    bool resizable = true;  // the user may drag its edge
+
+    // What the column shows for a record (the field's first element, or the computed value).
+    store::Value valueOf(store::TableId table, const store::StoredRow& row) const;
+};
+
+class ListPresenter;
+
+enum class ActionKind {
+    Select,  // only in select mode: hands the highlighted record back to the caller
+    Change,  // opens the form on the highlighted record (request Change)
+    Insert,  // opens the form on a cleared record (request Insert)
+    Custom,  // the view's own action (Conclude, Delete, Dial, Print, ...)
+    Close,
+    Help,
+};
+
+// A button of the list window; actions marked inPopup are also the items of the list's popup menu,
+// in the same order.
+struct ListAction {
+    ActionKind kind = ActionKind::Custom;
+    std::string label;            // English button text
+    std::string tip;              // English tip; empty for none
+    bool needsRecord = false;     // disabled while the list is empty
+    bool changesRecords = false;  // disabled in select mode
+    bool inPopup = false;
+    std::function<void(ListPresenter&)> run;  // Custom only
+};
+
+// The standard buttons, with their usual texts.
+ListAction selectAction(std::string tip = {});
+// `label` replaces "Change/View" (the viewable people list says "View").
+ListAction changeAction(std::string tip = {}, std::string label = {});
+ListAction insertAction(std::string tip = {});
+ListAction closeAction();
+ListAction helpAction();
+ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
+                        bool needsRecord = true, bool changesRecords = true, bool inPopup = false);
+
+struct ActionState {
+    bool visible = true;
+    bool enabled = true;
+    bool isDefault = false;  // the action of Enter on the list
+};
+
+// How the list's records meet the session's record buffer of its table.
+struct RecordBinding {
+    // Puts a record read from the store (with its stamp) into the buffer.
+    std::function<void(shell::Session&, const store::StoredRow&)> load;
+    // Clears the buffer and its memos (before an Insert, and when the list is empty).
+    std::function<void(shell::Session&)> clear;
+    // The buffer's record and stamp as a form left them (the record just saved).
+    std::function<store::StoredRow(const shell::Session&)> saved;
+};
+
+// The binding of the buffer of record type T (Person, Assignment, ...).
+template <class T>
+RecordBinding bindRecord() {
+    return {
+        [](shell::Session& s, const store::StoredRow& r) {
+            auto& buffer = s.buffers.of<T>();
+            buffer.record = store::fromRow<T>(r.row);
+            buffer.stamp = r.stamp;
+        },
+        [](shell::Session& s) { s.buffers.of<T>().clear(); },
+        [](const shell::Session& s) {
+            const auto& buffer = s.buffers.of<T>();
+            return store::StoredRow{store::toRow(buffer.record), buffer.stamp};
+        },
+    };
+}
+
+struct ListConfig {
+    std::string title;    // English window title
+    std::string helpKey;  // "~Browse_People_Window"
+    ListDefinition definition;
+    std::vector<ListColumn> columns;
+    std::vector<ListAction> actions;  // the buttons, left to right
+    RecordBinding record;
+    std::optional<shell::WindowId> form;       // what Insert and Change open
+    std::vector<store::TableId> lookupTables;  // opened and released with the window
+    // Runs once the tables are open, before the list is first filled: reads what the filters and
+    // the record check need (SYSTEMPREF, remembered options) and binds names. False stops the
+    // window (the tables are released again).
+    std::function<bool(ListPresenter&)> opening;
+    // Runs before every reopen of the view (the first fill, tab changes, refreshes): a view whose
+    // filters depend on settings chooses them again here (model().setFilter, model().bindings()).
+    std::function<void(ListPresenter&)> reopening;
+    // Runs when the window closes, before the tables are released (options written back).
+    std::function<void(ListPresenter&)> closing;
+};
+
+// What the window is told by the presenter.
+struct ListEvents {
+    std::function<void()> changed;         // rows, highlight, thumb or button states changed
+    std::function<void()> closeRequested;  // the window should close; result() says how
+    std::function<void()> helpRequested;   // the window's help topic should be shown
+    std::function<void(bool)> busy;        // a refill starts (true) or ends (false)
+};
+
+class ListPresenter {
+  public:
+    // Select mode is taken from session.requestedAction (Select) as the caller left it.
+    ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config);
+    ~ListPresenter();
+    ListPresenter(const ListPresenter&) = delete;
+    ListPresenter& operator=(const ListPresenter&) = delete;
+
+    const ListConfig& config() const { return config_; }
+    PageModel& model() { return model_; }
+    const PageModel& model() const { return model_; }
+    shell::Session& session() { return session_; }
+    bool selectMode() const { return selectMode_; }
+    void setEvents(ListEvents events) { events_ = std::move(events); }
+
+    // Opens the tables through the open routine and fills the list from the beginning of the
+    // default order. False when a table could not be opened (the program has been ended).
+    bool open();
+    // Ends the window: releases the tables and asks the window to close. The result stays
+    // Cancelled unless Select completed.
+    void close();
+    shell::WindowResult result() const { return result_; }
+
+    // ---- List events ----
+    void move(Movement m);
+    void selectOrder(int index);
+    // The window became active again (or an option changed): the list is read again at the
+    // highlighted record.
+    void refresh();
+    void typeCharacter(char32_t c);
+    void dropThumb(int position);
+    void setHighlight(int row);
+    void resize(int rows);
+
+    // ---- Buttons ----
+    ActionState actionState(int index) const;
+    // Indexes of the popup menu's items.
+    std::vector<int> popupItems() const;
+    // Runs the action when it is enabled.
+    void trigger(int index);
+    // Runs the first enabled action of that kind (keys, double-click, toolbar); false when none.
+    bool triggerKind(ActionKind kind);
+    // Enter or a double-click on the list: Select in select mode, else Change.
+    void activate();
+    bool canInsert() const;
+    bool canChange() const;
+
+    // Opens the form with the request on the highlighted record (reloaded with change watching)
+    // or, for Insert, on a cleared record; carries out the navigation the form hands back through
+    // session.navigation and opens the form again until it closes without one; then refreshes.
+    shell::WindowResult openForm(shell::RequestedAction action);
+    // Reloads the highlighted record into the buffer and closes the window with Completed.
+    void select();
+
+    // For custom actions: reloads the highlighted record with change watching into the buffer.
+    // 35 when another station removed it (the list is then refreshed), 33 for an empty list.
+    store::Error loadCurrent();
+    // After a custom action changed the highlighted record in place: refills the page, so that a
+    // record that no longer passes drops out and the next one is highlighted.
+    void afterAction();
+
+  private:
+    class Busy;
+    void release();
+    bool enabledFor(const ListAction& action) const;
+    bool formAvailable() const;
+    void beforeReopen();
+    // Reports the model's problems; false when the window is closing because a read failed.
+    bool report();
+    bool moveFor(shell::Navigation navigation, shell::RequestedAction& action);
+
+    shell::Session& session_;
+    shell::Windows& windows_;
+    ListConfig config_;
+    PageModel model_;
+    ListEvents events_;
+    bool selectMode_ = false;
+    bool closing_ = false;
+    int busyDepth_ = 0;
+    shell::WindowResult result_ = shell::WindowResult::Cancelled;
+    std::vector<store::TableId> openTables_;
+};
+
+}  // namespace tp::views

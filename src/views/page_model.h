@@ -1,0 +1,144 @@
+// The page of a list window: the records of one table shown in the order of the chosen sort tab,
+// restricted by that tab's filter and by the view's own record check. Every movement reads only as
+// many records as it shows (keyset pages of the store), so its cost does not grow with the table;
+// a record check that rejects most rows reads on in bounded batches, never the whole table at once.
+// The model keeps whole records (with their positions) for the rows; the window decides what to
+// show.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/store.h"
+
+namespace tp::views {
+
+// One sort tab: a key of the source table, a filter in the store's syntax and what it offers.
+struct SortOrder {
+    std::string tab;          // English tab text
+    std::string key;          // "SHORT_KEY"
+    std::string filter;       // may be empty
+    int locatorField = -1;    // field index (TableDef::fields) typed characters locate by; -1: none
+    bool thumbSteps = false;  // the scroll thumb follows a step table over the key's first field
+    std::string tip;          // English tip of the tab; may be empty
+};
+
+struct ListDefinition {
+    store::TableId table = store::TableId::People;
+    std::vector<SortOrder> orders;  // at least one; the first is the default order
+    // Accept (true) or skip (false) a record the store returned; null accepts every record.
+    std::function<bool(const store::Row&)> recordCheck;
+};
+
+enum class Movement { RowUp, RowDown, PageUp, PageDown, Top, Bottom };
+
+// What went wrong while filling, for the window to report; the model itself shows nothing.
+struct FillProblem {
+    enum Kind { None, FilterRefused, ReadFailed } kind = None;
+    store::Error error;  // FilterRefused: the filter went unused (warning "View Open Error");
+                         // ReadFailed: "Record Retrieval Error" and the window closes
+};
+
+class PageModel {
+  public:
+    PageModel(store::Store& store, ListDefinition definition, store::FilterBindings bindings);
+
+    const ListDefinition& definition() const { return definition_; }
+    // Values that filters use besides the fields (window variables such as LocalPerson). Taken
+    // when the view is (re)opened: by open() and by every selectOrder()/refresh().
+    store::FilterBindings& bindings() { return bindings_; }
+    // Replaces the filter of a sort order (a view whose filter depends on settings read at every
+    // refill); used from the next reopen on.
+    void setFilter(int order, std::string filter);
+
+    // Rows the window can show; read again by the window before each refill. At least 1.
+    void setPageSize(int rows);
+    int pageSize() const { return pageSize_; }
+    // The window was resized: the new page size, and a page that grew is completed at once
+    // (forward first, then backward), keeping the highlighted record.
+    void resize(int rows);
+
+    // ---- Refills ----
+    // Opens the view in the default order, fills from the beginning and highlights row 1.
+    void open();
+    void move(Movement m);
+    // Switches the sort tab (or, with the current index, refreshes after regaining focus): the
+    // highlighted record is re-read and the list located at its key values in the new order.
+    void selectOrder(int index);
+    void refresh() { selectOrder(order_); }
+    // Shows the first accepted record at or after the key values (given as a full row of the
+    // table; fields not in the key are ignored) and highlights the entry at `saved` when it is on
+    // the page, else that first record. With no record after the values: the last page, its last
+    // row highlighted.
+    void locate(const store::Row& keyValues, store::Position saved = {});
+    // After a form: completed -> located at the saved record (`record`, as written, at `saved`);
+    // cancelled -> refilled from the first row, the same record highlighted again.
+    void afterForm(bool completed, const std::optional<store::Row>& record, store::Position saved);
+    // After an action that changed the highlighted record in place: the entry is dropped and the
+    // page refilled from its first row, highlighting the record that followed.
+    void afterAction();
+    // Moves by first character on the locator field of the current order (nothing when it has
+    // none): one row down while the highlighted row begins with it, else located at the character.
+    void typeCharacter(char32_t c);
+    // Thumb dropped at 0..100: <=1 top, 100 bottom, a step value in between where there is a
+    // step table, nothing otherwise.
+    void dropThumb(int position);
+
+    // ---- What the window shows ----
+    const std::vector<store::StoredRow>& rows() const { return rows_; }
+    int highlight() const { return highlight_; }  // 1-based; 0 when empty
+    void setHighlight(int row);                   // a click; clamped to the rows
+    const store::StoredRow* current() const;      // the highlighted record or null
+    bool empty() const { return rows_.empty(); }
+    bool scrollBarVisible() const { return static_cast<int>(rows_.size()) >= pageSize_; }
+    int thumb() const { return thumb_; }
+    int order() const { return order_; }
+    // The 100 step values of the current order; empty when it keeps no step table.
+    const std::vector<std::int64_t>& steps() const { return steps_; }
+    // Problems met since the last call, in the order met; reading them clears them.
+    std::vector<FillProblem> takeProblems();
+
+    // Re-reads the highlighted record by position with change watching on (before a form or an
+    // action writes it); 35 when it is gone, 33 when the list is empty.
+    store::Error reloadCurrent(store::StoredRow& out);
+
+    // Called after every change of rows or highlight (the Qt model resets or signals from here).
+    void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+
+  private:
+    enum class Fallback { Found, Last };
+    using Sink = std::function<void(store::StoredRow&&)>;
+
+    void reopen();
+    int fill(bool forward, int n);
+    int readAccepted(bool forward, int n, const Sink& sink);
+    bool accepts(const store::Row& row) const;
+    void refill(const store::Row& keyValues, store::Position saved, Fallback fallback);
+    void topOrBottom(bool top);
+    void rebuildSteps();
+    void movementThumb(Movement m, int shortfall);
+    void stepThumb();
+    int indexOf(store::Position pos) const;
+    store::Row keyValuesFrom(const store::Row& source, int keepComponents) const;
+    void changed();
+
+    store::Store& store_;
+    ListDefinition definition_;
+    store::FilterBindings bindings_;
+    store::Cursor cursor_;
+    int pageSize_ = 20;
+    int order_ = 0;
+    std::vector<store::StoredRow> rows_;
+    int highlight_ = 0;
+    int thumb_ = 0;
+    std::vector<std::int64_t> steps_;
+    bool stepsDescending_ = false;
+    std::vector<FillProblem> problems_;
+    bool failed_ = false;  // a read failed during the current refill: stop reading
+    std::function<void()> onChanged_;
+};
+
+}  // namespace tp::views

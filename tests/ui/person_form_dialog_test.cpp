@@ -1,0 +1,211 @@
+// The person form's window as a person uses it: typing into the entries and OK writes the person,
+// the Type radios and entries are enabled as the presenter says, the Confidential Comments tab
+// shows and hides with the type, the Comments label turns red, Print stays visible but disabled
+// without the report window, Help asks for the window's topic, and Dial hands a "tel:" URI to the
+// desktop launcher.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <fstream>
+
+#include "people/ui/desktop_dialler.h"
+#include "people/ui/person_form_dialog.h"
+#include "shell/startup.h"
+#include "shell/ui/help_keys.h"
+#include "shell/ui/qt_text.h"
+#include "support/temp_folder.h"
+#include "ui_fixture.h"
+
+namespace tp::people::ui {
+namespace {
+
+using shell::RequestedAction;
+using shell::WindowResult;
+using users::PersonType;
+
+class NoDialler final : public Dialler {
+  public:
+    void dial(const DialRequest&) override {}
+};
+
+class PersonFormDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui.session->GlobalUser = std::string(shell::kFirstUserName);
+        ui.session->GlobalUserAccess = 2;
+    }
+
+    // The form for a request, started; the PEOPLE buffer is prepared by the caller for Change.
+    std::unique_ptr<PersonFormDialog> form(RequestedAction action, Dialler& dialler) {
+        ui.session->requestedAction = action;
+        auto dialog = std::make_unique<PersonFormDialog>(*ui.session, windows, dialler);
+        EXPECT_TRUE(dialog->start());
+        return dialog;
+    }
+
+    std::optional<Person> stored(Long number) {
+        Person p;
+        p.PersonNumber = number;
+        if (ui.store->get("PERSONNUMBER_KEY", p)) return std::nullopt;
+        return p;
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    test::UiSession ui;
+    shell::WindowTable windows;
+    NoDialler noDialler;
+};
+
+TEST_F(PersonFormDialogTest, TypingAndOkWritesThePerson) {
+    auto dialog = form(RequestedAction::Insert, noDialler);
+    ASSERT_TRUE(test::showActive(*dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog->entry(PersonField::ShortName));
+    test::typeText("carl");
+    click(dialog->typeRadio(PersonType::Limited));
+    dialog->entry(PersonField::LastName)->setFocus();
+    test::typeText("Lind");
+    dialog->entry(PersonField::PhoneNumber)->setFocus();
+    test::typeText("555-0100");
+    dialog->tabs()->setCurrentIndex(PersonFormDialog::CommentsTab);
+    dialog->entry(PersonField::Comments)->setFocus();
+    test::typeText("Met at the fair");
+    click(dialog->okButton());
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->presenter().result(), WindowResult::Completed);
+    const std::optional<Person> p = stored(2);  // the first user's entry is person 1
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ShortName, "carl");
+    EXPECT_EQ(p->LastName, "Lind");
+    EXPECT_EQ(p->PhoneNumber, "555-0100");
+    EXPECT_EQ(p->Comments, "Met at the fair");
+    EXPECT_EQ(p->Type, "Limited");
+    EXPECT_EQ(p->User, std::string(shell::kFirstUserName));
+}
+
+TEST_F(PersonFormDialogTest, RadiosAndEntriesFollowTheRules) {
+    auto adding = form(RequestedAction::Insert, noDialler);
+    EXPECT_TRUE(adding->typeRadio(PersonType::Private)->isChecked());
+    EXPECT_FALSE(adding->typeRadio(PersonType::User)->isEnabled());
+    for (const PersonType t : {PersonType::Open, PersonType::Private, PersonType::Limited})
+        EXPECT_TRUE(adding->typeRadio(t)->isEnabled());
+    EXPECT_FALSE(adding->limitedUsersButton()->isEnabled());
+    adding->reject();
+
+    // A General User looking at another user's entry: view only, no type to choose.
+    ui.session->GlobalUser = "bob";
+    ui.session->GlobalUserAccess = 0;
+    auto& b = ui.session->buffers.of<Person>();
+    b.clear();
+    b.record.PersonNumber = 1;
+    ASSERT_TRUE(ui.store->get("PERSONNUMBER_KEY", b.record, &b.stamp, true).ok());
+    auto viewing = form(RequestedAction::Change, noDialler);
+    EXPECT_TRUE(viewing->typeRadio(PersonType::User)->isChecked());
+    for (const PersonType t : kTypeRadios)
+        EXPECT_FALSE(viewing->typeRadio(t)->isEnabled());
+    EXPECT_FALSE(viewing->entry(PersonField::ShortName)->isEnabled());
+    EXPECT_FALSE(viewing->entry(PersonField::Email)->isEnabled());
+    EXPECT_FALSE(viewing->entry(PersonField::Comments)->isEnabled());
+    EXPECT_FALSE(viewing->okButton()->isEnabled());
+    EXPECT_TRUE(viewing->cancelButton()->isEnabled());
+    EXPECT_EQ(viewing->ownerField()->text(), QString::fromLatin1(shell::kFirstUserName.data()));
+    EXPECT_TRUE(viewing->ownerField()->isReadOnly());
+}
+
+TEST_F(PersonFormDialogTest, TabsFollowTypeAndText) {
+    auto dialog = form(RequestedAction::Insert, noDialler);
+    ASSERT_TRUE(test::showActive(*dialog));
+    QTabWidget* tabs = dialog->tabs();
+    EXPECT_TRUE(tabs->isTabVisible(PersonFormDialog::ConfidentialTab));
+    click(dialog->typeRadio(PersonType::Open));
+    EXPECT_FALSE(tabs->isTabVisible(PersonFormDialog::ConfidentialTab));
+    click(dialog->typeRadio(PersonType::Private));
+    EXPECT_TRUE(tabs->isTabVisible(PersonFormDialog::ConfidentialTab));
+
+    const QColor before = tabs->tabBar()->tabTextColor(PersonFormDialog::CommentsTab);
+    EXPECT_NE(before, QColor(Qt::red));
+    tabs->setCurrentIndex(PersonFormDialog::CommentsTab);
+    dialog->entry(PersonField::Comments)->setFocus();
+    test::typeText("x");
+    EXPECT_EQ(tabs->tabBar()->tabTextColor(PersonFormDialog::CommentsTab), QColor(Qt::red));
+    test::pressKey(Qt::Key_Backspace);
+    EXPECT_NE(tabs->tabBar()->tabTextColor(PersonFormDialog::CommentsTab), QColor(Qt::red));
+
+    const QStringList names = {"General", "Mailing Address", "Comments", "Confidential Comments",
+                               "Anniversaries"};
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(tabs->tabText(i), names[i]);
+    EXPECT_EQ(dialog->windowTitle(), "Update PEOPLE");
+    EXPECT_FALSE(dialog->changeButton()->isEnabled());
+    EXPECT_FALSE(dialog->deleteButton()->isEnabled());
+}
+
+TEST_F(PersonFormDialogTest, PrintIsDisabledUntilTheReportExists) {
+    auto without = form(RequestedAction::Insert, noDialler);
+    EXPECT_TRUE(without->printButton()->isVisibleTo(without.get()));
+    EXPECT_FALSE(without->printButton()->isEnabled());
+    without->reject();
+
+    windows.set(shell::WindowId::PersonReport,
+                [](shell::Session&) { return WindowResult::Completed; });
+    auto with = form(RequestedAction::Insert, noDialler);
+    EXPECT_TRUE(with->printButton()->isEnabled());
+}
+
+TEST_F(PersonFormDialogTest, CancelAfterTypingAsksAndDropsTheReservedPerson) {
+    auto dialog = form(RequestedAction::Insert, noDialler);
+    ASSERT_TRUE(test::showActive(*dialog));
+    test::typeText("dora");
+    ASSERT_TRUE(stored(2));
+    ui.prompter.answers = {kNo};
+    test::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->entry(PersonField::ShortName));
+    ui.prompter.answers = {kYes};
+    click(dialog->cancelButton());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(stored(2));
+}
+
+TEST_F(PersonFormDialogTest, HelpAsksForTheWindowsTopic) {
+    std::string asked;
+    shell::ui::HelpKeyFilter filter([&](const std::string& key) { asked = key; });
+    qApp->installEventFilter(&filter);
+    auto dialog = form(RequestedAction::Insert, noDialler);
+    ASSERT_TRUE(test::showActive(*dialog));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("help")));
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(asked, "~Person_Information_Window");
+}
+
+TEST_F(PersonFormDialogTest, DialHandsATelUriToTheLauncher) {
+    test::TempFolder folder;
+    const std::filesystem::path script = folder.path() / "launch";
+    const std::filesystem::path dialled = folder.path() / "dialled";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf '%s' \"$1\" > '" << dialled.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    DesktopDialler dialler(shell::ui::toQString(script.string()));
+    auto dialog = form(RequestedAction::Insert, dialler);
+    ASSERT_TRUE(test::showActive(*dialog));
+    dialog->entry(PersonField::PhoneNumber)->setFocus();
+    test::typeText("+1 (555) 010-9999 ext 12");
+    click(dialog->dialButton());
+    QFile file(shell::ui::toQString(dialled.string()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 10000));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "tel:+1%20(555)%20010-9999%20e");
+}
+
+}  // namespace
+}  // namespace tp::people::ui
