@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/desktop_windows.h"
+#include "assign/repeat_languages.h"
 #include "shell/help.h"
 #include "shell/notices.h"
 #include "shell/placement.h"
@@ -195,6 +197,13 @@ int main(int argc, char** argv) {
         }
     }
     showLoggedIn(frame, session);
+    std::vector<std::string> languageFaults;
+    app::DesktopWindows windows(
+        session, frame,
+        assign::shippedRuleTexts(resources / "translations", translator, &languageFaults));
+    for (const std::string& fault : languageFaults)
+        std::cerr << "taskpilot: repeat rules: " << fault << '\n';
+    windows.connectFrame();
     runStartupNotices(session);
     frame.activateWindow();
     frame.raise();

@@ -137,6 +137,8 @@ class Session {
     WindowResult windowResult = WindowResult::None;
     // Set by a form that closed for a navigation button; the list that opened it clears it.
     Navigation navigation = Navigation::None;
+    // True while a list runs a form: only then does the form offer the navigation buttons.
+    bool formFromList = false;
     // The users chosen in the multiple selection list of users, in the order chosen.
     std::vector<std::string> selectedUsers;
     ReportOptions reportOptions;

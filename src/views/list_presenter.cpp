@@ -369,7 +369,9 @@ WindowResult ListPresenter::openForm(RequestedAction action) {
         }
         session_.requestedAction = action;
         session_.navigation = Navigation::None;
+        session_.formFromList = true;
         result = windows_.run(*config_.form, session_);
+        session_.formFromList = false;
         const Navigation navigation = std::exchange(session_.navigation, Navigation::None);
         if (navigation == Navigation::None) break;
         if (!moveFor(navigation, action)) return result;

@@ -254,7 +254,9 @@ TEST_F(PeopleListTest, DeletionRulesComeBeforeThePersonForm) {
         EXPECT_EQ(station->prompter.shown[0].text.rfind(c.firstText, 0), 0u)
             << station->prompter.shown[0].text;
         EXPECT_EQ(formRuns, c.formRuns ? 1 : 0) << c.person;
-        if (c.formRuns) EXPECT_EQ(formPerson, c.person);
+        if (c.formRuns) {
+            EXPECT_EQ(formPerson, c.person);
+        }
     }
 }
 

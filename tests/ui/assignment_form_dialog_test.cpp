@@ -16,7 +16,7 @@
 #include <fstream>
 
 #include "assign/ui/assignment_form_dialog.h"
-#include "people/ui/form_parts.h"
+#include "shell/ui/form_parts.h"
 #include "shell/startup.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
@@ -58,7 +58,7 @@ class AssignmentFormDialogTest : public ::testing::Test {
             *ui.session,
             FormServices{
                 windows, files,
-                [](Long day) { return shell::ui::toStdString(people::ui::longDateText(day)); },
+                [](Long day) { return shell::ui::toStdString(shell::ui::longDateText(day)); },
                 std::nullopt, std::nullopt});
         EXPECT_TRUE(dialog->start());
         return dialog;

@@ -352,7 +352,7 @@ TEST_F(NavigationToolbarTest, ListIsReadAgainWhenItBecomesActiveButNotAfterItsOw
     windows.set(WindowId::PersonForm, [](shell::Session&) {
         QDialog form;
         QTimer::singleShot(0, &form, [&form] {
-            QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; });
+            EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
             form.reject();
         });
         form.exec();
@@ -393,7 +393,8 @@ TEST_F(ListWindowTest, FormNavigationHandsTheMovementBackAndClosesTheForm) {
         });
         if (forms.size() < 3) {
             QTimer::singleShot(0, &form, [&form] {
-                QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; });
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
                 QTest::keyClick(&form, Qt::Key_PageDown, Qt::AltModifier);
             });
         } else {

@@ -141,7 +141,7 @@ TEST_P(FormLoopTest, CarriesOutTheNavigationAndOpensTheFormAgain) {
     make(config());
     placeAt(20, c.row);
     for (Navigation n : c.navigation)
-        script.push_back({n});
+        script.push_back({n, WindowResult::Cancelled, {}});
     EXPECT_EQ(presenter->openForm(c.action), WindowResult::Cancelled);
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(highlighted(presenter->model()), shortName(c.highlightedAfter));

@@ -20,22 +20,24 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "people/ui/form_parts.h"
 #include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_file_chooser.h"
 #include "shell/ui/qt_text.h"
+#include "views/ui/form_navigation.h"
 
 namespace tp::assign::ui {
 
-using people::ui::longDateText;
-using people::ui::shortDateText;
 using shell::WindowResult;
+using shell::ui::longDateText;
+using shell::ui::shortDateText;
 using shell::ui::toQString;
 using shell::ui::toStdString;
 
@@ -139,6 +141,11 @@ AssignmentFormDialog::AssignmentFormDialog(shell::Session& session, FormServices
     tabs_->setTabToolTip(AssigneeTab, toQString(t.assigneeTabTip));
     tabs_->setTabToolTip(ConfidentialTab, toQString(t.confidentialTabTip));
     layout->addWidget(tabs_);
+    auto* navigation = new views::ui::FormNavigation(*this, session, [this] {
+        accept();
+        return presenter_.result() != shell::WindowResult::None;
+    });
+    layout->addWidget(navigation->toolBar());
     buildButtons(layout);
     connectEdits();
 
@@ -269,7 +276,7 @@ void AssignmentFormDialog::buildButtons(QBoxLayout* layout) {
     ok_ = button(t.ok, {}, "ok", this);
     ok_->setDefault(true);
     cancel_ = button(t.cancel, {}, "cancel", this);
-    help_ = people::ui::helpButton(t.help, this);
+    help_ = shell::ui::helpButton(t.help, this);
     duplicate_ = button(t.duplicate, t.duplicateTip, "duplicate", this);
     print_ = button(t.print, t.printTip, "print", this);
     textFile_ = button(t.textFile, t.textFileTip, "textFile", this);
@@ -390,7 +397,7 @@ bool AssignmentFormDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AssignmentFormDialog::acceptDueText() {
     if (loading_) return;
-    const std::optional<Long> day = people::ui::parseDate(due_->text());
+    const std::optional<Long> day = shell::ui::parseDate(due_->text());
     if (day)
         presenter_.acceptDueDate(*day);
     else

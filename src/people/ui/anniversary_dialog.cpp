@@ -11,13 +11,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "people/ui/form_parts.h"
 #include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 #include "store/dates.h"
 
 namespace tp::people::ui {
+
+using shell::ui::helpButton;
+using shell::ui::longDateText;
+using shell::ui::parseDate;
 
 using shell::ui::toQString;
 using shell::ui::toStdString;

@@ -9,12 +9,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "people/ui/form_parts.h"
 #include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 
 namespace tp::people::ui {
+
+using shell::ui::helpButton;
 
 using shell::ui::toQString;
 

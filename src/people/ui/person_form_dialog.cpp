@@ -17,15 +17,20 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "people/ui/form_parts.h"
 #include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
+#include "views/ui/form_navigation.h"
 
 namespace tp::people::ui {
+
+using shell::ui::helpButton;
+using shell::ui::shortDateText;
 
 using shell::WindowResult;
 using shell::ui::toQString;
@@ -80,6 +85,9 @@ PersonFormDialog::PersonFormDialog(shell::Session& session, shell::Windows& wind
     tabs_->addTab(buildAnniversaries(), toQString(t.anniversariesTab));
     tabs_->setTabToolTip(AnniversariesTab, toQString(t.anniversariesTip));
     layout->addWidget(tabs_);
+    auto* navigation = new views::ui::FormNavigation(
+        *this, session, [this] { return shell::ui::finish(this, presenter_.ok()); });
+    layout->addWidget(navigation->toolBar());
 
     auto* buttons = new QHBoxLayout;
     const auto button = [this](const std::string& text, const char* name) {

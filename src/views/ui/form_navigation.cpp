@@ -56,6 +56,7 @@ FormNavigation::FormNavigation(QDialog& form, shell::Session& session, std::func
         connect(action, &QAction::triggered, this,
                 [this, navigation = b.navigation] { navigate(navigation); });
     }
+    bar_->setVisible(session.formFromList);
 }
 
 bool FormNavigation::navigate(Navigation navigation) {

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 
+#include "shell/ui/form_parts.h"
 #include "shell/ui/qt_text.h"
 #include "store/dates.h"
 
@@ -32,9 +33,7 @@ QString PageTableModel::format(ColumnFormat format, const store::Value& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return toQString(*text);
     const std::int64_t number = std::get<std::int64_t>(value);
     if (format != ColumnFormat::ShortDate) return QString::number(number);
-    const YearMonthDay date = fromDayNumber(static_cast<Long>(number));
-    if (date.year == 0) return {};
-    return QLocale().toString(QDate(date.year, date.month, date.day), QLocale::ShortFormat);
+    return shell::ui::shortDateText(static_cast<Long>(number));
 }
 
 QVariant PageTableModel::data(const QModelIndex& index, int role) const {

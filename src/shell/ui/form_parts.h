@@ -1,4 +1,4 @@
-// Pieces the people windows share: the Help button that opens the window's help topic as F1 does,
+// Pieces the form windows share: the Help button that opens the window's help topic as F1 does,
 // and dates shown and typed in the locale's short and long formats (blank for day 0).
 #pragma once
 
@@ -11,7 +11,7 @@
 class QPushButton;
 class QWidget;
 
-namespace tp::people::ui {
+namespace tp::shell::ui {
 
 // A push button that opens the help topic of the window it is in (the help desk answers it like
 // F1). Never the default button.
@@ -23,4 +23,4 @@ QString longDateText(Long day);
 // blank text, nothing when the text is no date.
 std::optional<Long> parseDate(const QString& text);
 
-}  // namespace tp::people::ui
+}  // namespace tp::shell::ui

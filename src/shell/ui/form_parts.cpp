@@ -1,6 +1,6 @@
 // The Help button sends F1 to itself: the application's help filter then finds the topic of the
 // focused window, so the button needs no link to the help desk.
-#include "people/ui/form_parts.h"
+#include "shell/ui/form_parts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -11,7 +11,7 @@
 #include "shell/ui/qt_text.h"
 #include "store/dates.h"
 
-namespace tp::people::ui {
+namespace tp::shell::ui {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::optional<Long> parseDate(const QString& text) {
     return std::nullopt;
 }
 
-}  // namespace tp::people::ui
+}  // namespace tp::shell::ui

@@ -1,0 +1,128 @@
+// Nested windows open over whatever window is active (a form opened from a form stays on top of
+// it); list windows started from the frame run beside it in the MDI area.
+#include "app/desktop_windows.h"
+
+#include <QApplication>
+
+#include "assign/ui/assignment_form_dialog.h"
+#include "assign/ui/repeat_dialog.h"
+#include "people/people_list.h"
+#include "people/ui/anniversary_dialog.h"
+#include "people/ui/desktop_dialler.h"
+#include "people/ui/limited_users_dialog.h"
+#include "people/ui/person_form_dialog.h"
+#include "shell/ui/calendar_dialog.h"
+#include "shell/ui/form_parts.h"
+#include "shell/ui/frame_items.h"
+#include "shell/ui/qt_text.h"
+#include "views/ui/due_now_window.h"
+#include "views/ui/list_window.h"
+
+namespace tp::app {
+
+namespace {
+
+using shell::RequestedAction;
+using shell::Session;
+using shell::WindowId;
+using shell::WindowResult;
+namespace frame = shell::ui::frame;
+
+// The window a modal window opens over: the active one, else the frame.
+QWidget* ownerWindow(QWidget& frame) {
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active) active = QApplication::activeWindow();
+    return active ? active : &frame;
+}
+
+std::string longDate(Long day) {
+    return shell::ui::toStdString(shell::ui::longDateText(day));
+}
+
+}  // namespace
+
+struct DesktopWindows::Parts {
+    Parts(Session& s, shell::ui::MainFrame& f, assign::RuleTexts texts)
+        : session(s), frame(f), ruleTexts(std::move(texts)) {}
+
+    Session& session;
+    shell::ui::MainFrame& frame;
+    assign::RuleTexts ruleTexts;
+    shell::WindowTable table;
+    people::ui::DesktopDialler dialler;
+
+    void registerWindows();
+};
+
+void DesktopWindows::Parts::registerWindows() {
+    auto modal = [this](WindowId id, auto run) {
+        table.set(id, [this, run](Session& s) { return run(s, ownerWindow(frame)); });
+    };
+    modal(WindowId::PersonForm, [this](Session& s, QWidget* parent) {
+        return people::ui::runPersonForm(s, table, dialler, parent);
+    });
+    modal(WindowId::AnniversaryForm, [this](Session& s, QWidget* parent) {
+        return people::ui::runAnniversaryForm(s, table, parent);
+    });
+    modal(WindowId::UsersForLimitedPerson, [this](Session& s, QWidget* parent) {
+        return people::ui::runLimitedUsers(s, table, parent);
+    });
+    const std::pair<WindowId, people::PeopleListKind> lists[] = {
+        {WindowId::PeopleEdit, people::PeopleListKind::Edit},
+        {WindowId::PeopleAssignable, people::PeopleListKind::Assignable},
+        {WindowId::PeopleViewable, people::PeopleListKind::Viewable},
+    };
+    for (const auto& [id, kind] : lists)
+        modal(id, [this, kind](Session& s, QWidget* parent) {
+            return views::ui::runListDialog(people::makePeopleList(kind, s, table, dialler),
+                                            parent);
+        });
+    modal(WindowId::AssignmentForm, [this](Session& s, QWidget* parent) {
+        return assign::ui::runAssignmentForm(s, table, parent, {std::nullopt, ruleTexts});
+    });
+    modal(WindowId::RepeatRules, [this](Session& s, QWidget* parent) {
+        return assign::ui::runRepeatDialog(s, ruleTexts, parent);
+    });
+    modal(WindowId::Calendar, [](Session& s, QWidget* parent) {
+        return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
+                                                          : WindowResult::Cancelled;
+    });
+}
+
+DesktopWindows::DesktopWindows(Session& session, shell::ui::MainFrame& frame,
+                               assign::RuleTexts ruleTexts)
+    : parts_(std::make_unique<Parts>(session, frame, std::move(ruleTexts))) {
+    parts_->registerWindows();
+}
+
+DesktopWindows::~DesktopWindows() = default;
+
+shell::Windows& DesktopWindows::windows() {
+    return parts_->table;
+}
+
+void DesktopWindows::connectFrame() {
+    Parts& p = *parts_;
+    shell::ui::MainFrame& f = p.frame;
+    f.connectAction(frame::kAddPerson, [&p] {
+        p.session.buffers.of<Person>().clear();
+        p.session.requestedAction = RequestedAction::Insert;
+        p.table.run(WindowId::PersonForm, p.session);
+    });
+    f.connectAction(frame::kBrowsePeople, [&p] {
+        p.session.requestedAction = RequestedAction::None;
+        views::ui::showListWindow(p.frame, people::makePeopleList(people::PeopleListKind::Edit,
+                                                                  p.session, p.table, p.dialler));
+    });
+    f.connectAction(frame::kAddAssignmentPerson, [&p] {
+        p.session.buffers.of<Assignment>().clear();
+        p.session.requestedAction = RequestedAction::Insert;
+        p.table.run(WindowId::AssignmentForm, p.session);
+    });
+    f.connectAction(frame::kAssignmentsDueNow, [&p] {
+        p.session.requestedAction = RequestedAction::None;
+        views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
+    });
+}
+
+}  // namespace tp::app
