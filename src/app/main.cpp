@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/desktop_windows.h"
+#include "app/ui/desktop_windows.h"
 #include "assign/repeat_languages.h"
 #include "shell/help.h"
 #include "shell/notices.h"
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     }
     showLoggedIn(frame, session);
     std::vector<std::string> languageFaults;
-    app::DesktopWindows windows(
+    app::ui::DesktopWindows windows(
         session, frame,
         assign::shippedRuleTexts(resources / "translations", translator, &languageFaults));
     for (const std::string& fault : languageFaults)

@@ -13,7 +13,7 @@
 #include "shell/ui/main_frame.h"
 #include "shell/windows.h"
 
-namespace tp::app {
+namespace tp::app::ui {
 
 class DesktopWindows {
   public:
@@ -33,4 +33,4 @@ class DesktopWindows {
     std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace tp::app
+}  // namespace tp::app::ui

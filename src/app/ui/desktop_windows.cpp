@@ -1,6 +1,6 @@
 // Nested windows open over whatever window is active (a form opened from a form stays on top of
 // it); list windows started from the frame run beside it in the MDI area.
-#include "app/desktop_windows.h"
+#include "app/ui/desktop_windows.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@
 #include "views/ui/due_now_window.h"
 #include "views/ui/list_window.h"
 
-namespace tp::app {
+namespace tp::app::ui {
 
 namespace {
 
@@ -125,4 +125,4 @@ void DesktopWindows::connectFrame() {
     });
 }
 
-}  // namespace tp::app
+}  // namespace tp::app::ui
