@@ -560,6 +560,10 @@ void render(const BoundNode& n, std::string& sql, std::vector<Value>& params) {
             if (n.isText) sql += " COLLATE BINARY";
             return;
         case BoundNode::Kind::Column:
+            // Unary plus keeps the column out of index choice: a keyed read walks its key's index
+            // from the last record read, and an equality on the key's first column would
+            // otherwise replace that seek with a scan of every record the equality matches.
+            sql += '+';
             appendIdentifier(sql, n.column);
             return;
         case BoundNode::Kind::Constant:

@@ -188,55 +188,55 @@ TEST(FilterCompile, GivesSqlAndParameters) {
     const CompileCase cases[] = {
         {TableId::Assignment,
          "ASS:CloseDate = 0 AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)",
-         R"("CloseDate" = ? AND ("Person" = ? COLLATE BINARY OR "UserName" = ? COLLATE BINARY))",
+         R"(+"CloseDate" = ? AND (+"Person" = ? COLLATE BINARY OR +"UserName" = ? COLLATE BINARY))",
          {N{0}, S("ALICE"), S("ALICE")}},
         {TableId::People,
          "UPPER(PEO:LastName) >= UPPER('smith')",
-         R"(tp_upper("LastName") >= ? COLLATE BINARY)",
+         R"(tp_upper(+"LastName") >= ? COLLATE BINARY)",
          {S("SMITH")}},
         {TableId::People,
          "UPPER(PEO:LastName) = UPPER('Straße  ')",
-         R"(tp_upper("LastName") = ? COLLATE BINARY)",
+         R"(tp_upper(+"LastName") = ? COLLATE BINARY)",
          {S("STRASSE")}},
-        {TableId::Assignment, "ASS:DueDate <= TODAY()", R"("DueDate" <= ?)", {N{150}}},
-        {TableId::Assignment, "ass:duedate >= today", R"("DueDate" >= ?)", {N{150}}},
+        {TableId::Assignment, "ASS:DueDate <= TODAY()", R"(+"DueDate" <= ?)", {N{150}}},
+        {TableId::Assignment, "ass:duedate >= today", R"(+"DueDate" >= ?)", {N{150}}},
         {TableId::Assignment,
          "ASS:GeneralMemo = 'call  '",
-         R"("GeneralMemo" = ? COLLATE BINARY)",
+         R"(+"GeneralMemo" = ? COLLATE BINARY)",
          {S("call")}},
-        {TableId::Assignment, "ASS:SetDayRept[3] = 1", R"("SetDayRept_3" = ?)", {N{1}}},
+        {TableId::Assignment, "ASS:SetDayRept[3] = 1", R"(+"SetDayRept_3" = ?)", {N{1}}},
         {TableId::Assignment,
          "ASS:Seen = 1 OR ASS:Priority >= 5 AND ASS:Priority <= 7",
-         R"(("Seen" = ? OR "Priority" >= ? AND "Priority" <= ?))",
+         R"((+"Seen" = ? OR +"Priority" >= ? AND +"Priority" <= ?))",
          {N{1}, N{5}, N{7}}},
         {TableId::Assignment,
          "(ASS:Seen = 1 OR ASS:Seen = 2) OR ((ASS:Seen = 3))",
-         R"(("Seen" = ? OR "Seen" = ? OR "Seen" = ?))",
+         R"((+"Seen" = ? OR +"Seen" = ? OR +"Seen" = ?))",
          {N{1}, N{2}, N{3}}},
         {TableId::Assignment,
          "(ASS:Seen = 1 OR ASS:Seen = 2) AND ASS:Seen <> 3",
-         R"(("Seen" = ? OR "Seen" = ?) AND "Seen" <> ?)",
+         R"((+"Seen" = ? OR +"Seen" = ?) AND +"Seen" <> ?)",
          {N{1}, N{2}, N{3}}},
         {TableId::Assignment,
          "ASS:Seen < -1 AND ASS:Seen > 0",
-         R"("Seen" < ? AND "Seen" > ?)",
+         R"(+"Seen" < ? AND +"Seen" > ?)",
          {N{-1}, N{0}}},
         {TableId::Assignment, "globaluseraccess = 2", "? = ?", {N{2}, N{2}}},
         {TableId::Assignment,
          "UPPER(UPPER(ASS:Name)) = UPPER(GlobalUser)",
-         R"(tp_upper(tp_upper("Name")) = ? COLLATE BINARY)",
+         R"(tp_upper(tp_upper(+"Name")) = ? COLLATE BINARY)",
          {S("ALICE")}},
         {TableId::Assignment,
          "Person = \"x\" AND ASS:PersonNumber = PersonNumber",
-         R"("Person" = ? COLLATE BINARY AND "PersonNumber" = "PersonNumber")",
+         R"(+"Person" = ? COLLATE BINARY AND +"PersonNumber" = +"PersonNumber")",
          {S("x")}},
         {TableId::Assignment,
          "ASS:Name = 'x'' OR ''1''=''1'",
-         R"("Name" = ? COLLATE BINARY)",
+         R"(+"Name" = ? COLLATE BINARY)",
          {S("x' OR '1'='1")}},
         {TableId::Assignment,
          "ASS:Name = '\"; DROP TABLE ASSIGNME; --'",
-         R"("Name" = ? COLLATE BINARY)",
+         R"(+"Name" = ? COLLATE BINARY)",
          {S("\"; DROP TABLE ASSIGNME; --")}},
         {TableId::Assignment, "  ", "1", {}},
     };
@@ -258,7 +258,7 @@ TEST(FilterCompile, AppendsToWhatTheCallerHas) {
     std::vector<Value> params{std::int64_t{7}};
     ASSERT_TRUE(
         Filter::parse("ASS:Seen = 1 OR ASS:Seen = 2").toSql(assignments(), {}, sql, params));
-    EXPECT_EQ(sql, R"("AssignNumber" > ? AND ("Seen" = ? OR "Seen" = ?))");
+    EXPECT_EQ(sql, R"("AssignNumber" > ? AND (+"Seen" = ? OR +"Seen" = ?))");
     EXPECT_EQ(params, (std::vector<Value>{std::int64_t{7}, std::int64_t{1}, std::int64_t{2}}));
 }
 
@@ -314,7 +314,7 @@ TEST(FilterCompile, ResolvesFieldsThenBoundNamesThenBareFields) {
     std::vector<Value> params;
     ASSERT_TRUE(Filter::parse("Priority = ASS:Priority AND loc:limit >= DueDate AND ASS:Seen = 0")
                     .toSql(assignments(), b, sql, params));
-    EXPECT_EQ(sql, R"(? = "Priority" AND ? >= "DueDate" AND "Seen" = ?)");
+    EXPECT_EQ(sql, R"(? = +"Priority" AND ? >= +"DueDate" AND +"Seen" = ?)");
     EXPECT_EQ(params, (std::vector<Value>{std::int64_t{7}, std::int64_t{300}, std::int64_t{0}}));
 }
 

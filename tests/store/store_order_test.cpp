@@ -254,6 +254,12 @@ TEST_F(OrderTest, PageReadsAreIndexSearches) {
             EXPECT_NE(plan.find("SEARCH main.ASSIGNME USING"), std::string::npos);
             EXPECT_EQ(plan.find("SCAN main."), std::string::npos);
             EXPECT_NE(plan.find("ASSIGNME_" + key.name), std::string::npos);
+            // and the seek uses the whole key from the last record read, not just the filter's
+            // equality on the key's first field (a scan of every record it matches)
+            const bool ascending = std::none_of(key.components.begin(), key.components.end(),
+                                                [](const KeyComponent& k) { return k.descending; });
+            if (ascending && key.components.size() > 1)
+                EXPECT_NE(plan.find(forward ? ")>(?" : ")<(?"), std::string::npos);
         }
     }
 }
