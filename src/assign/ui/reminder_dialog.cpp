@@ -1,0 +1,143 @@
+// The entries hand every edit to the presenter as it is made; the window is filled from the
+// presenter when it opens and whenever the presenter's reminder may have changed (a date chosen
+// in the calendar, another station's version after OK). A date that cannot be read is refused
+// with a beep when the entry is left or OK is pressed.
+#include "assign/ui/reminder_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
+#include "shell/ui/help_keys.h"
+#include "shell/ui/qt_text.h"
+#include "views/ui/form_navigation.h"
+
+namespace tp::assign::ui {
+
+using shell::ui::longDateText;
+using shell::ui::toQString;
+using shell::ui::toStdString;
+
+namespace {
+
+ReminderFormOptions withBusyCursor(ReminderFormOptions options) {
+    if (!options.busy) options.busy = shell::ui::showBusy;
+    return options;
+}
+
+}  // namespace
+
+ReminderDialog::ReminderDialog(shell::Session& session, shell::Windows& windows, QWidget* parent,
+                               ReminderFormOptions options)
+    : QDialog(parent), presenter_(session, windows, withBusyCursor(std::move(options))) {
+    const ReminderFormTexts& t = presenter_.texts();
+    setObjectName(QStringLiteral("ReminderDialog"));
+    shell::ui::setHelpKey(*this, ReminderForm::kHelpKey);
+    setWindowTitle(toQString(t.title));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    const shell::ui::DateEntry dateRow = shell::ui::dateEntry(t.dateTip, t.calendar, this);
+    date_ = dateRow.entry;
+    calendar_ = dateRow.calendar;
+    calendar_->setToolTip(toQString(t.calendarTip));
+    shell::ui::addLabelledRow(form, t.dateLabel, dateRow.row, this, date_);
+    connect(date_, &QLineEdit::editingFinished, this, [this] { takeDate(); });
+    connect(calendar_, &QPushButton::clicked, this, [this] {
+        presenter_.lookUpDate();
+        date_->setText(longDateText(presenter_.reminder().Date));
+        date_->setFocus();
+    });
+
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setMaxLength(ReminderForm::kNoteChars);
+    note_->setToolTip(toQString(t.noteTip));
+    connect(note_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { presenter_.setNote(toStdString(text)); });
+    shell::ui::addLabelledRow(form, t.noteLabel, note_, this);
+
+    alarm_ = new QCheckBox(toQString(t.alarm), this);
+    alarm_->setObjectName(QStringLiteral("alarm"));
+    connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { presenter_.setAlarm(on); });
+    form->addRow(QString(), alarm_);
+
+    assignment_ = new QLineEdit(this);
+    assignment_->setObjectName(QStringLiteral("assignment"));
+    assignment_->setReadOnly(true);
+    assignment_->setFocusPolicy(Qt::NoFocus);
+    assignment_->setToolTip(toQString(t.assignmentTip));
+    shell::ui::addLabelledRow(form, t.assignmentLabel, assignment_, this);
+    layout->addLayout(form);
+
+    navigation_ = new views::ui::FormNavigation(*this, session, [this] {
+        accept();
+        return presenter_.result() != shell::WindowResult::None;
+    });
+    layout->addWidget(navigation_->toolBar());
+
+    const shell::ui::OkCancel buttons = shell::ui::addOkCancel(this, layout, t.ok, t.cancel);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    help_ = shell::ui::helpButton(t.help, this);
+    buttons.row->addWidget(help_);
+
+    shell::ui::setTabChain({date_, calendar_, note_, alarm_, ok_, cancel_, help_});
+}
+
+bool ReminderDialog::start() {
+    if (!presenter_.open()) return false;
+    load();
+    date_->setFocus();
+    return true;
+}
+
+void ReminderDialog::load() {
+    const Reminder& r = presenter_.reminder();
+    date_->setText(longDateText(r.Date));
+    note_->setText(toQString(r.Note));
+    alarm_->setChecked(r.AlarmFlag == 1);
+    assignment_->setText(toQString(presenter_.assignmentName()));
+    assignment_->setCursorPosition(0);
+}
+
+bool ReminderDialog::takeDate() {
+    const std::optional<Long> day = shell::ui::parseDate(date_->text());
+    const bool taken = day && presenter_.setDate(*day);
+    if (!taken) QApplication::beep();
+    date_->setText(longDateText(presenter_.reminder().Date));
+    return taken;
+}
+
+void ReminderDialog::stay() {
+    date_->setFocus();
+    date_->selectAll();
+}
+
+void ReminderDialog::accept() {
+    if (!takeDate()) return stay();
+    if (shell::ui::finish(this, presenter_.ok())) return;
+    load();
+    stay();
+}
+
+void ReminderDialog::reject() {
+    if (shell::ui::finish(this, presenter_.cancel())) return;
+    stay();
+}
+
+shell::WindowResult runReminderForm(shell::Session& session, shell::Windows& windows,
+                                    QWidget* parent) {
+    ReminderDialog dialog(session, windows, parent);
+    if (dialog.start()) dialog.exec();
+    return dialog.presenter().result();
+}
+
+}  // namespace tp::assign::ui
