@@ -1,0 +1,414 @@
+// Makes the window pictures of docs/screenshots (person form, people list, assignment form, Repeat
+// window, Assignments Due Now): a new data folder in a temporary configuration folder, filled with
+// a few people and assignments through the store, then the desktop program's own frame and table
+// of windows, each window opened the way the program opens it, grabbed to PNG and closed. The clock
+// is fixed, so the pictures come out the same on every run. Usage: tp_screenshots <output folder>.
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ui/desktop_windows.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/translation.h"
+#include "shell/ui/form_parts.h"
+#include "shell/ui/frame_items.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/qt_text.h"
+#include "store/crypto.h"
+#include "store/dates.h"
+#include "store/open_routine.h"
+#include "store/store.h"
+#include "store/warnings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tp;
+using shell::WindowId;
+using shell::ui::toQString;
+using shell::ui::toStdString;
+namespace frame = shell::ui::frame;
+
+// Tuesday 10 June 2025, 10:00.
+const Long kToday = dayNumber(2025, 6, 10);
+constexpr Long kNow = 10 * kHundredthsPerHour;
+// The user who logs in: a System Administrator of the office, not the installation's first user.
+const std::string kUser = "MWALKER";
+
+// A configuration folder of its own, removed at the end.
+class TempHome {
+  public:
+    TempHome() {
+        std::string pattern = (fs::temp_directory_path() / "tp-screenshots-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~TempHome() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// No one answers the boxes of an unattended run: each is reported and gets its default button.
+class ReportingPrompter final : public Prompter {
+  public:
+    int show(const MessageBox& box) override {
+        std::cerr << "tp_screenshots: message: " << box.text << '\n';
+        ++shown;
+        return box.defaultButton;
+    }
+    void endProgram(const std::string& text) override {
+        std::cerr << "tp_screenshots: program ended: " << text << '\n';
+        ++shown;
+    }
+    int shown = 0;
+};
+
+// Lets the event loop lay out and paint for a moment.
+void settle(int milliseconds = 150) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The window as the desktop shows it: a dialog grabbed on its own has no title bar, so one is
+// drawn above it in the style's look (the one the frame's child windows have).
+QPixmap withTitleBar(QWidget& window) {
+    const QPixmap body = window.grab();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.text = window.windowTitle();
+    bar.icon = window.windowIcon();
+    bar.titleBarFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    bar.titleBarState = Qt::WindowActive;
+    bar.state |= QStyle::State_Active;
+    bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarCloseButton;
+    const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window);
+    bar.rect = QRect(0, 0, body.width(), height);
+    QPixmap picture(body.width(), body.height() + height);
+    picture.fill(window.palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    window.style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, &window);
+    painter.drawPixmap(0, height, body);
+    return picture;
+}
+
+class Shooter {
+  public:
+    explicit Shooter(fs::path folder) : folder_(std::move(folder)) {}
+
+    bool save(QWidget& window, const char* file) {
+        settle();
+        const QString path = toQString((folder_ / file).string());
+        const QPixmap picture = window.isWindow() ? withTitleBar(window) : window.grab();
+        if (!picture.save(path, "PNG")) {
+            std::cerr << "tp_screenshots: cannot write " << path.toStdString() << '\n';
+            ++failures_;
+            return false;
+        }
+        std::cout << "tp_screenshots: wrote " << path.toStdString() << '\n';
+        return true;
+    }
+
+    // Runs `open`, which opens a modal window and returns when it is closed; the window is
+    // grabbed once it is showing and then closed with Cancel (or closed outright if Cancel keeps
+    // it open).
+    void modal(const char* file, const std::function<void()>& open) {
+        bool grabbed = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [this, &poll, file, &grabbed] {
+            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            grabbed = save(*dialog, file);
+            if (dialog) dialog->reject();
+            if (dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
+        });
+        poll.start();
+        open();
+        poll.stop();
+        if (!grabbed) {
+            std::cerr << "tp_screenshots: " << file << ": the window did not open\n";
+            ++failures_;
+        }
+    }
+
+    // Triggers a frame item that opens a child window of the frame, grabs that window at `size`
+    // and closes it.
+    void child(shell::ui::MainFrame& main, std::string_view item, QSize size, const char* file) {
+        main.action(item)->trigger();
+        QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+        if (!sub) {
+            std::cerr << "tp_screenshots: " << file << ": no window opened\n";
+            ++failures_;
+            return;
+        }
+        sub->move(0, 0);
+        sub->resize(size);
+        save(*sub, file);
+        sub->close();
+        settle(50);
+    }
+
+    int failures() const { return failures_; }
+
+  private:
+    fs::path folder_;
+    int failures_ = 0;
+};
+
+// ---- Sample data ------------------------------------------------------------------------------
+
+struct SamplePerson {
+    const char* shortName;
+    const char* last;
+    const char* first;
+    const char* position;
+    const char* organization;
+    const char* phone;
+    const char* email;
+    const char* type;
+    const char* address;
+    const char* comments;
+};
+
+const SamplePerson kPeople[] = {
+    {"Anna", "Berg", "Anna", "Head of Finance", "Nordwind Trading", "+46 8 555 0142",
+     "anna.berg@nordwind.example", "Open", "Nordwind Trading\nKungsgatan 12\n111 43 Stockholm",
+     "Prefers meetings before noon.\nBudget owner for the logistics projects."},
+    {"Carlos", "Mendes", "Carlos", "Logistics Coordinator", "Nordwind Trading", "+46 8 555 0178",
+     "carlos.mendes@nordwind.example", "Open", "", ""},
+    {"Dana", "Whitfield", "Dana", "Office Manager", "Whitfield & Partners", "+44 20 7946 0321",
+     "dana@whitfield.example", "Open", "", ""},
+    {"Erik", "Holm", "Erik", "IT Support", "Nordwind Trading", "+46 8 555 0190",
+     "erik.holm@nordwind.example", "Open", "", ""},
+    {"Farah", "Qureshi", "Farah", "Auditor", "Qureshi Audit Ltd", "+44 161 496 0750",
+     "farah@qureshi-audit.example", "Private", "", ""},
+    {"Greta", "Lindqvist", "Greta", "Sales Lead", "Nordwind Trading", "+46 8 555 0115",
+     "greta.lindqvist@nordwind.example", "Open", "", ""},
+};
+
+struct SampleAssignment {
+    const char* name;
+    int person;  // index into kPeople
+    int priority;
+    int dueFromToday;
+    const char* repeatType;
+    int repNumber;
+    const char* weekInMonth;
+    const char* weekDay;
+    int dayNo;
+    const char* comments;
+};
+
+const SampleAssignment kAssignments[] = {
+    {"Monthly budget report", 0, 1, 0, "Specific Weekday", 0, "2nd", "Tuesday", 2,
+     "Figures from all three departments.\nSend a copy to the auditor."},
+    {"Check the warehouse stock list", 1, 2, -3, "Weeks after Last Due", 2, "", "", 0, ""},
+    {"Renew the office lease", 2, 3, -1, "No Repeats", 0, "", "", 0, ""},
+    {"Back up the file server", 3, 2, 0, "Days after Last Due", 7, "", "", 0, ""},
+    {"Prepare the audit documents", 4, 4, -6, "No Repeats", 0, "", "", 0, ""},
+    {"Call the new customers", 5, 5, 0, "No Repeats", 0, "", "", 0, ""},
+    {"Order printer paper", 2, 9, 4, "No Repeats", 0, "", "", 0, ""},
+    {"Plan the summer party", 5, 7, 14, "No Repeats", 0, "", "", 0, ""},
+};
+
+std::string logLine(Long day, const char* time) {
+    std::string user = kUser;
+    user.resize(15, ' ');
+    return std::string("Created ") + time + " " + toStdString(shell::ui::longDateText(day)) +
+           " By " + user + "\r";
+}
+
+// The user with the records a user has: the log-in, an address book entry and preferences.
+bool addUser(store::Store& store, Long personNumber) {
+    User user;
+    user.UserName = kUser;
+    user.LastName = "Walker";
+    user.FirstName = "Maria";
+    user.Department = "Administration";
+    user.Password = store::hashPassword("walker-2025");
+    user.AccessLevel = 2;
+    Person person;
+    person.ShortName = kUser;
+    person.PersonNumber = personNumber;
+    person.User = kUser;
+    person.Type = "User";
+    person.LastName = user.LastName;
+    person.FirstName = user.FirstName;
+    person.Organization = "Nordwind Trading";
+    UserPref prefs;
+    prefs.UserName = kUser;
+    prefs.Priority = 5;
+    for (const store::Error& e : {store.add(user), store.add(person), store.add(prefs)}) {
+        if (e) {
+            std::cerr << "tp_screenshots: user: " << e.describe() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+bool addSampleData(store::Store& store) {
+    Long number = 2;  // the first user's entry is person 1
+    if (!addUser(store, number++)) return false;
+    std::vector<Long> numbers;
+    for (const SamplePerson& s : kPeople) {
+        Person p;
+        p.ShortName = s.shortName;
+        p.PersonNumber = number;
+        p.User = kUser;
+        p.Type = s.type;
+        p.LastName = s.last;
+        p.FirstName = s.first;
+        p.PositionHeld = s.position;
+        p.Organization = s.organization;
+        p.PhoneNumber = s.phone;
+        p.Email = s.email;
+        p.Date = kToday - 40;
+        p.MailAddress = s.address;
+        p.Comments = s.comments;
+        if (const store::Error e = store.add(p)) {
+            std::cerr << "tp_screenshots: person " << s.shortName << ": " << e.describe() << '\n';
+            return false;
+        }
+        numbers.push_back(number++);
+    }
+    Long assignNumber = 1;
+    for (const SampleAssignment& s : kAssignments) {
+        const auto who = static_cast<std::size_t>(s.person);
+        Assignment a;
+        a.AssignNumber = assignNumber++;
+        a.Name = s.name;
+        a.Person = kPeople[who].shortName;
+        a.PersonNumber = numbers[who];
+        a.UserName = kUser;
+        a.Priority = static_cast<Byte>(s.priority);
+        a.DueDate = kToday + s.dueFromToday;
+        a.AssignedDate = kToday - 21;
+        a.RepeatType = s.repeatType;
+        a.RepNumber = static_cast<Short>(s.repNumber);
+        a.WeekInMonth = s.weekInMonth;
+        a.WeekDay = s.weekDay;
+        a.DayNo = static_cast<Byte>(s.dayNo);
+        a.GeneralMemo = s.comments;
+        a.Log = logLine(a.AssignedDate, "09:15");
+        if (const store::Error e = store.add(a)) {
+            std::cerr << "tp_screenshots: assignment " << s.name << ": " << e.describe() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads a record into its session buffer for a Change, watched as the lists read it.
+template <class Record>
+bool loadForChange(shell::Session& session, const char* key, Record record) {
+    auto& buffer = session.buffers.of<Record>();
+    buffer.clear();
+    buffer.record = std::move(record);
+    if (const store::Error e = session.store.get(key, buffer.record, &buffer.stamp, true)) {
+        std::cerr << "tp_screenshots: " << key << ": " << e.describe() << '\n';
+        return false;
+    }
+    session.requestedAction = shell::RequestedAction::Change;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: tp_screenshots <output folder>\n";
+        return 2;
+    }
+    const fs::path out = fs::absolute(argv[1]);
+    std::error_code ec;
+    fs::create_directories(out, ec);
+
+    const TempHome home;
+    ReportingPrompter prompter;
+    shell::Settings settings = shell::Settings::load(home.path());
+    shell::FileTranslator translator(fs::path(TASKPILOT_RESOURCE_DIR) / "translations",
+                                     "en_US.UTF-8");
+    const shell::LanguageChoice language = shell::chooseLanguage(translator, settings.language());
+    if (language.error != shell::kTranslatorOk) {
+        std::cerr << "tp_screenshots: " << language.errorText << '\n';
+        return 1;
+    }
+    store::StandardWarnings warnings(prompter, translator);
+    fs::create_directories(settings.dataFolder(), ec);
+    store::StoreOptions options;
+    options.folder = settings.dataFolder();
+    store::Error error;
+    const std::unique_ptr<store::Store> store = store::Store::connect(options, error);
+    if (!store) {
+        std::cerr << "tp_screenshots: " << error.describe() << '\n';
+        return 1;
+    }
+    store::OpenRoutine opener(*store, warnings, prompter, translator);
+    const FixedClock clock(LocalMoment{kToday, kNow});
+    shell::Session session({*store, translator, prompter, warnings, opener, settings, clock},
+                           home.path());
+    session.languageFile = language.languageFile;
+    shell::Startup startup(session);
+    if (startup.openTables().ended || startup.prepareUsers().ended || !addSampleData(*store))
+        return 1;
+    session.GlobalUser = kUser;
+    session.GlobalUserAccess = 2;
+
+    shell::ui::MainFrame main(translator);
+    main.resize(1100, 720);
+    main.show();
+    shell::ui::showLoggedIn(main, session);
+    app::ui::DesktopWindows desktop(session, main, assign::RuleTexts{});
+    desktop.connectFrame();
+    settle();
+
+    Shooter shoot(out);
+    Person anna;
+    anna.ShortName = kPeople[0].shortName;
+    if (loadForChange(session, "SHORT_KEY", anna))
+        shoot.modal("person-form.png",
+                    [&] { desktop.windows().run(WindowId::PersonForm, session); });
+    shoot.child(main, frame::kBrowsePeople, {760, 330}, "people-list.png");
+
+    Assignment budget;
+    budget.AssignNumber = 1;
+    if (loadForChange(session, "NUMBER_KEY", budget))
+        shoot.modal("assignment-form.png",
+                    [&] { desktop.windows().run(WindowId::AssignmentForm, session); });
+    if (loadForChange(session, "NUMBER_KEY", budget))
+        shoot.modal("repeat-window.png",
+                    [&] { desktop.windows().run(WindowId::RepeatRules, session); });
+    shoot.child(main, frame::kAssignmentsDueNow, {840, 320}, "due-now.png");
+
+    if (prompter.shown > 0) std::cerr << "tp_screenshots: messages were shown\n";
+    return shoot.failures() == 0 && prompter.shown == 0 ? 0 : 1;
+}
