@@ -38,7 +38,8 @@ store::Error openTables(store::Store& s) {
 }  // namespace
 
 RawDb::RawDb(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
         fail(db_, "open " + file.string());
     sqlite3_busy_timeout(db_, 2000);
     exec("PRAGMA journal_mode = DELETE");
@@ -65,10 +66,15 @@ RawStatement::RawStatement(sqlite3* db, const std::string& sql) {
 }
 
 RawStatement::RawStatement(RawStatement&& other) noexcept
-    : st_(std::exchange(other.st_, nullptr)), checksum_(other.checksum_) {}
+    : st_(std::exchange(other.st_, nullptr)),
+      text_(std::move(other.text_)),
+      rows_(std::move(other.rows_)),
+      count_(std::exchange(other.count_, 0)) {}
 RawStatement& RawStatement::operator=(RawStatement&& other) noexcept {
     std::swap(st_, other.st_);
-    std::swap(checksum_, other.checksum_);
+    std::swap(text_, other.text_);
+    std::swap(rows_, other.rows_);
+    std::swap(count_, other.count_);
     return *this;
 }
 RawStatement::~RawStatement() {
@@ -93,24 +99,43 @@ void RawStatement::bind(const std::vector<store::Value>& params) {
 int RawStatement::run(const std::vector<store::Value>& params,
                       std::vector<std::int64_t>* firstColumn) {
     bind(params);
-    int rows = 0;
+    const int columns = sqlite3_column_count(st_);
+    count_ = 0;
     int rc;
     while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(st_);
+        if (text_.empty())
+            for (int c = 0; c < columns; ++c)
+                text_.push_back(sqlite3_column_type(st_, c) != SQLITE_INTEGER);
+        if (count_ == rows_.size()) rows_.emplace_back(static_cast<std::size_t>(columns));
+        std::vector<store::Value>& row = rows_[count_++];
         for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(st_, c) == SQLITE_INTEGER) {
-                checksum_ += sqlite3_column_int64(st_, c);
-            } else {
-                checksum_ += sqlite3_column_text(st_, c) != nullptr;
-                checksum_ += sqlite3_column_bytes(st_, c);
+            store::Value& v = row[static_cast<std::size_t>(c)];
+            if (!text_[static_cast<std::size_t>(c)]) {
+                v = static_cast<std::int64_t>(sqlite3_column_int64(st_, c));
+                continue;
             }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+            const auto bytes = text ? static_cast<std::size_t>(sqlite3_column_bytes(st_, c)) : 0;
+            if (auto* s = std::get_if<std::string>(&v))
+                s->assign(text ? text : "", bytes);
+            else
+                v.emplace<std::string>(text ? text : "", bytes);
         }
         if (firstColumn) firstColumn->push_back(sqlite3_column_int64(st_, 0));
     }
     sqlite3_reset(st_);
     if (rc != SQLITE_DONE) fail(sqlite3_db_handle(st_), "step");
-    return rows;
+    return static_cast<int>(count_);
+}
+
+std::int64_t RawStatement::checksum() const {
+    std::int64_t sum = 0;
+    for (const auto& row : rows())
+        for (const auto& v : row)
+            sum += std::holds_alternative<std::int64_t>(v)
+                       ? std::get<std::int64_t>(v)
+                       : static_cast<std::int64_t>(std::get<std::string>(v).size());
+    return sum;
 }
 
 std::filesystem::path dataRoot() {
@@ -162,6 +187,24 @@ store::Error openDataSet(DataSet& set, const std::string& label, std::int64_t as
     if (!set.store) return e;
     if ((e = openTables(*set.store))) return e;
     set.raw = RawDb(folder / "TPLDATA.DAT");
+    return {};
+}
+
+store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folder, DataSet& to) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"TPLDATA.DAT", "USERS.DAT"})
+        std::filesystem::copy_file(from.options.folder / file, folder / file);
+    to.label = from.label;
+    to.options = from.options;
+    to.options.folder = folder;
+    store::StoreOptions so;
+    so.folder = folder;
+    store::Error e;
+    to.store = store::Store::connect(so, e);
+    if (!to.store) return e;
+    if ((e = openTables(*to.store))) return e;
+    to.raw = RawDb(folder / "TPLDATA.DAT");
     return {};
 }
 

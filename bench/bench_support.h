@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 
 namespace tp::bench {
 
-// A connection of its own on a data file, set up like the store's (rollback journal, full sync).
+// A connection of its own on a data file, set up like the store's (rollback journal, full sync, no
+// SQLite mutex: one thread uses it).
 class RawDb {
   public:
     RawDb() = default;
@@ -48,17 +50,23 @@ class RawStatement {
     // Resets the statement and binds `params` in order; step it through handle().
     void bind(const std::vector<store::Value>& params);
     sqlite3_stmt* handle() const { return st_; }
-    // Resets, binds and steps through every row, reading every column as the store would (numbers
-    // as integers, texts as bytes). Returns the rows read; column 0 of each goes to `firstColumn`
-    // when given. Throws std::runtime_error on an SQLite error.
+    // Resets, binds and steps through every row, reading every column into a value as the store
+    // reads a record (numbers as integers, texts as strings) and into the rows of the previous run,
+    // so that their storage is reused as it is by a store caller that keeps its page. Returns the
+    // rows read; column 0 of each goes to `firstColumn` when given. Throws std::runtime_error on an
+    // SQLite error.
     int run(const std::vector<store::Value>& params,
             std::vector<std::int64_t>* firstColumn = nullptr);
-    // A sum over every value read, so that reading them cannot be optimized away.
-    std::int64_t checksum() const { return checksum_; }
+    // The rows the last run read.
+    std::span<const std::vector<store::Value>> rows() const { return {rows_.data(), count_}; }
+    // A sum over every value the last run read, so that reading them cannot be optimized away.
+    std::int64_t checksum() const;
 
   private:
     sqlite3_stmt* st_ = nullptr;
-    std::int64_t checksum_ = 0;
+    std::vector<bool> text_;  // per column, learnt from the first row read
+    std::vector<std::vector<store::Value>> rows_;
+    std::size_t count_ = 0;
 };
 
 // One benchmark data set: its folder under the data root, a store station with ASSIGNMENT,
@@ -69,6 +77,10 @@ struct DataSet {
     std::unique_ptr<store::Store> store;
     RawDb raw;
 };
+
+// A copy of an open data set in `folder` (emptied first), with a store station and a raw
+// connection of its own, for benchmarks that write: the cached set stays as it was generated.
+store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folder, DataSet& to);
 
 // BENCH_DATA from the environment, else the bench-data folder of the source tree.
 std::filesystem::path dataRoot();

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "assign/text_file.h"
+#include "shell/numbering.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/integrity.h"
@@ -209,32 +210,13 @@ bool AssignmentForm::openInsert() {
     return true;
 }
 
-// Numbering: the highest number + 1, added at once, so that a second station reading the same
-// highest number fails on the unique key and tries the next one. Three failed adds ask whether
-// to try three more. On success the buffer holds the new record.
+// Numbering: the new record is added at once with the number after the highest one (see
+// shell/numbering.h). On success the buffer holds the new record; otherwise it is left alone.
 bool AssignmentForm::addNumbered(Assignment a) {
-    Error failure;
-    for (;;) {
-        for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-            store::Cursor last(store::ReadOrder{TableId::Assignment, "NUMBER_KEY"});
-            s_.store.setToEnd(last);
-            store::StoredRow highest;
-            const Error e = s_.store.previous(last, highest);
-            if (e && e.code != store::kEndOfFile) {
-                readFailed(TableId::Assignment, e);
-                return false;
-            }
-            a.AssignNumber = e ? 1 : store::fromRow<Assignment>(highest.row).AssignNumber + 1;
-            store::Stamp stamp;
-            failure = s_.store.add(a, &stamp);
-            if (!failure) {
-                buffer().record = a;
-                buffer().stamp = stamp;
-                return true;
-            }
-        }
-        if (s_.warnings.show(25, failure) != kRetry) return false;
-    }
+    shell::RecordBuffer<Assignment> added{std::move(a), {}};
+    if (!shell::addNumbered(s_, "NUMBER_KEY", &Assignment::AssignNumber, added)) return false;
+    buffer() = std::move(added);
+    return true;
 }
 
 // The assignee opening an unseen assignment marks it seen at once, whatever happens next.
@@ -291,7 +273,7 @@ FormControls AssignmentForm::controls() const {
     c.remindersVisible = !(full && confidentialOn && change && !isOwner());
     c.remindersEnabled = full;
     c.insertReminder = full && windows.available(WindowId::ReminderForm);
-    c.changeReminder = c.insertReminder && !reminders_.empty();
+    c.changeReminder = c.insertReminder && selectedReminder_ >= 0;
     c.deleteReminder = c.changeReminder;
 
     if (full) {

@@ -88,7 +88,6 @@ class AssignmentForm {
     static constexpr int kNameChars = 50;
     static constexpr int kPersonChars = 15;
     static constexpr int kLowestPriority = 9;
-    static constexpr int kNumberingAttempts = 3;
 
     AssignmentForm(shell::Session& session, FormServices services);
     ~AssignmentForm();
@@ -109,6 +108,8 @@ class AssignmentForm {
     const std::vector<ProjAssgn>& projects() const { return projects_; }
     const std::vector<Reminder>& reminders() const { return reminders_; }
     int selectedProject() const { return selectedProject_; }
+    // The highlighted row of the Reminders tab; -1 while the list is empty.
+    int selectedReminder() const { return selectedReminder_; }
     // Where the last action sends the focus; nothing when it leaves the focus where it is.
     std::optional<FormField> focus() const { return focus_; }
     // The same, forgotten once taken (the view moves the focus once).
@@ -131,6 +132,8 @@ class AssignmentForm {
     void setConfMemo(std::string_view text);
     // The highlighted row of the Projects tab (-1: none), named by the text file.
     void selectProject(int row);
+    // The highlighted row of the Reminders tab.
+    void selectReminder(int row);
 
     // ---- Buttons and nested windows ----
     void choosePerson();  // the Person field got the focus, or "..." was pressed
@@ -141,10 +144,13 @@ class AssignmentForm {
     void addToProject();
     void deleteFromProject();
     // Reminders tab: the reminder form with the request Insert (REMINDER buffer cleared), or
-    // Change or Delete with the reminder of the row re-read with watch into the REMINDER buffer.
+    // Change or Delete with the highlighted reminder re-read with watch into the REMINDER buffer.
+    // The form runs as a list's form: a movement it hands back (next or previous reminder, a new
+    // one, first or last) moves the highlight and opens it again. Afterwards the list is read
+    // again with the reminder just written highlighted.
     void insertReminder();
-    void changeReminder(int row);
-    void deleteReminder(int row);
+    void changeReminder();
+    void deleteReminder();
 
     // OK: saves and ends the form (Completed), or keeps it open after a failure (None).
     shell::WindowResult ok();
@@ -183,8 +189,11 @@ class AssignmentForm {
     std::string logLine(std::string_view action) const;
     shell::WindowResult runNested(shell::WindowId id, shell::RequestedAction request,
                                   bool keepBuffer = true);
-    void openReminder(shell::RequestedAction request, int row);
-    void reload();
+    void runReminderForm(shell::RequestedAction request);
+    bool readReminder();
+    bool moveReminder(shell::Navigation navigation, shell::RequestedAction& request);
+    // Reads both lists again; `reminder` names the reminder to highlight (when still listed).
+    void reload(const store::Position& reminder = {});
     bool copyReminders(Long from, Long to);
     void copyProjectLinks(Long from, Long to);
     void readFailed(store::TableId table, const store::Error& error);
@@ -207,6 +216,7 @@ class AssignmentForm {
     std::vector<Reminder> reminders_;
     std::vector<store::Stamp> reminderStamps_;
     int selectedProject_ = -1;
+    int selectedReminder_ = -1;
     std::optional<FormField> focus_;
     shell::WindowResult result_ = shell::WindowResult::None;
 };

@@ -8,6 +8,7 @@
 
 #include "assign/assignment_form.h"
 #include "assign/text_file.h"
+#include "shell/numbering.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
 
@@ -42,16 +43,6 @@ Error readLinked(store::Store& store, const char* key, Long T::*field, Long numb
     }
 }
 
-// The highest reminder number in use; 0 when there is no reminder.
-Error highestReminderNumber(store::Store& store, Long& number) {
-    store::Cursor cursor(store::ReadOrder{TableId::Reminder, "REMINDERNUMBER_KEY"});
-    store.setToEnd(cursor);
-    store::StoredRow row;
-    const Error e = store.previous(cursor, row);
-    number = e ? 0 : store::fromRow<Reminder>(row.row).RemindNumber;
-    return e.code == store::kEndOfFile ? Error{} : e;
-}
-
 }  // namespace
 
 WindowResult AssignmentForm::runNested(WindowId id, RequestedAction request, bool keepBuffer) {
@@ -64,8 +55,8 @@ WindowResult AssignmentForm::runNested(WindowId id, RequestedAction request, boo
 }
 
 // The project links in project-name order and the reminders in the order of their key. The
-// highlighted project stays on its row where it can.
-void AssignmentForm::reload() {
+// highlighted rows stay where they were as far as the lists allow.
+void AssignmentForm::reload(const store::Position& reminder) {
     const Long number = record().AssignNumber;
     std::vector<ProjAssgn> links;
     std::vector<store::Stamp> linkStamps;
@@ -90,10 +81,20 @@ void AssignmentForm::reload() {
     if (const Error e = readLinked(s_.store, "ASSIGNNUMBER_KEY", &Reminder::AssignNumber, number,
                                    reminders_, reminderStamps_))
         readFailed(TableId::Reminder, e);
+    const auto written = std::ranges::find_if(
+        reminderStamps_, [&](const store::Stamp& stamp) { return stamp.pos == reminder; });
+    if (reminder.valid() && written != reminderStamps_.end())
+        selectedReminder_ = static_cast<int>(written - reminderStamps_.begin());
+    const int reminderRows = static_cast<int>(reminders_.size());
+    selectedReminder_ = reminderRows == 0 ? -1 : std::clamp(selectedReminder_, 0, reminderRows - 1);
 }
 
 void AssignmentForm::selectProject(int row) {
     selectedProject_ = row >= 0 && row < static_cast<int>(projects_.size()) ? row : -1;
+}
+
+void AssignmentForm::selectReminder(int row) {
+    if (row >= 0 && row < static_cast<int>(reminders_.size())) selectedReminder_ = row;
 }
 
 void AssignmentForm::choosePerson() {
@@ -111,11 +112,7 @@ void AssignmentForm::choosePerson() {
 
 void AssignmentForm::pickDueDate() {
     if (!controls().calendar) return;
-    const std::optional<Long> date = s_.lookUpDate([this]() -> std::optional<Long> {
-        if (services_.windows.run(WindowId::Calendar, s_) != WindowResult::Completed)
-            return std::nullopt;
-        return s_.reportOptions.CalendarDate;
-    });
+    const std::optional<Long> date = shell::lookUpDate(s_, services_.windows);
     s_.requestedAction = request_;
     if (date && *date != 0) acceptDueDate(*date);
     focus_ = FormField::DueDate;
@@ -152,35 +149,91 @@ void AssignmentForm::deleteFromProject() {
 }
 
 void AssignmentForm::insertReminder() {
-    if (!controls().insertReminder) return;
-    s_.buffers.of<Reminder>().clear();
-    runNested(WindowId::ReminderForm, RequestedAction::Insert);
-    reload();
+    if (controls().insertReminder) runReminderForm(RequestedAction::Insert);
 }
 
-void AssignmentForm::changeReminder(int row) {
-    if (controls().changeReminder) openReminder(RequestedAction::Change, row);
+void AssignmentForm::changeReminder() {
+    if (controls().changeReminder) runReminderForm(RequestedAction::Change);
 }
 
-void AssignmentForm::deleteReminder(int row) {
-    if (controls().deleteReminder) openReminder(RequestedAction::Delete, row);
+void AssignmentForm::deleteReminder() {
+    if (controls().deleteReminder) runReminderForm(RequestedAction::Delete);
 }
 
-// The reminder of the row is read again, watched, so the reminder form sees another station's
-// change to it.
-void AssignmentForm::openReminder(RequestedAction request, int row) {
-    if (row < 0 || row >= static_cast<int>(reminders_.size())) return;
+// The reminder form offers the navigation buttons while it runs, whoever opened this form; the
+// movement it hands back is this list's to carry out, never passed on to the list that may have
+// opened the assignment form.
+void AssignmentForm::runReminderForm(RequestedAction request) {
     auto& reminder = s_.buffers.of<Reminder>();
-    reminder.stamp = reminderStamps_[static_cast<std::size_t>(row)];
+    for (;;) {
+        if (request == RequestedAction::Insert)
+            reminder.clear();
+        else if (!readReminder())
+            return;
+        const bool fromList = std::exchange(s_.formFromList, true);
+        s_.navigation = shell::Navigation::None;
+        const WindowResult result = runNested(WindowId::ReminderForm, request);
+        s_.formFromList = fromList;
+        const shell::Navigation navigation = std::exchange(s_.navigation, shell::Navigation::None);
+        const bool written =
+            result == WindowResult::Completed && request != RequestedAction::Delete;
+        reload(written ? reminder.stamp.pos : store::Position{});
+        if (!moveReminder(navigation, request)) return;
+    }
+}
+
+// The highlighted reminder, read again with watch, so that the reminder form sees another
+// station's change to it; one that another station deleted is reported and the list read again.
+bool AssignmentForm::readReminder() {
+    if (selectedReminder_ < 0) return false;
+    auto& reminder = s_.buffers.of<Reminder>();
+    reminder.clear();
+    reminder.stamp = reminderStamps_[static_cast<std::size_t>(selectedReminder_)];
     store::Row stored;
     if (const Error e =
             s_.store.getAt(TableId::Reminder, reminder.stamp.pos, stored, &reminder.stamp, true)) {
         readFailed(TableId::Reminder, e);
-    } else {
-        reminder.record = store::fromRow<Reminder>(stored);
-        runNested(WindowId::ReminderForm, request);
+        reload();
+        return false;
     }
-    reload();
+    reminder.record = store::fromRow<Reminder>(stored);
+    return true;
+}
+
+// Moves the highlight as the navigation button asks, a list's way: a new reminder for Insert
+// (and for the next record after one), a row down or up, or the first or last row for the page
+// buttons (the list holds the reminders of one assignment and is its own single page). A
+// movement past either end stays on the end row. False when there is nothing to open.
+bool AssignmentForm::moveReminder(shell::Navigation navigation, RequestedAction& request) {
+    using shell::Navigation;
+    const int last = static_cast<int>(reminders_.size()) - 1;
+    int row = selectedReminder_;
+    switch (navigation) {
+        case Navigation::None:
+            return false;
+        case Navigation::InsertRecord:
+            request = RequestedAction::Insert;
+            return true;
+        case Navigation::NextRecord:
+            if (request == RequestedAction::Insert) return true;
+            ++row;
+            break;
+        case Navigation::PriorRecord:
+            --row;
+            break;
+        case Navigation::NextPage:
+        case Navigation::LastPage:
+            row = last;
+            break;
+        case Navigation::PriorPage:
+        case Navigation::FirstPage:
+            row = 0;
+            break;
+    }
+    if (last < 0) return false;
+    request = RequestedAction::Change;
+    selectedReminder_ = std::clamp(row, 0, last);
+    return true;
 }
 
 // The report prints the stored assignment with the buffer's number; only its owner is offered
@@ -252,7 +305,8 @@ bool AssignmentForm::copyReminders(Long from, Long to) {
     Long next = 0;
     Error e =
         readLinked(s_.store, "ASSIGNNUMBER_KEY", &Reminder::AssignNumber, from, reminders, stamps);
-    if (!e && !reminders.empty()) e = highestReminderNumber(s_.store, next);
+    if (!e && !reminders.empty())
+        e = shell::highestNumber(s_.store, "REMINDERNUMBER_KEY", &Reminder::RemindNumber, next);
     if (e) {
         readFailed(TableId::Reminder, e);
         return true;
@@ -260,11 +314,12 @@ bool AssignmentForm::copyReminders(Long from, Long to) {
     for (Reminder copy : reminders) {
         copy.AssignNumber = to;
         Error added;
-        for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+        for (int attempt = 0; attempt < shell::kNumberingAttempts; ++attempt) {
             copy.RemindNumber = ++next;
             added = s_.store.add(copy);
             if (added.code != store::kDuplicateKey) break;
-            if (highestReminderNumber(s_.store, next)) break;
+            if (shell::highestNumber(s_.store, "REMINDERNUMBER_KEY", &Reminder::RemindNumber, next))
+                break;
         }
         if (added && shell::stop(s_.prompter, s_.translator, added.describe() + " REMINDERS"))
             return false;

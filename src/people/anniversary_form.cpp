@@ -4,7 +4,7 @@
 #include "people/anniversary_form.h"
 
 #include "people/anniversaries.h"
-#include "people/confirmed_delete.h"
+#include "shell/confirmed_delete.h"
 #include "store/casefold.h"
 
 namespace tp::people {
@@ -65,7 +65,7 @@ bool AnniversaryFormPresenter::open() {
             stored_ = opened_;
             return true;
         case RequestedAction::Delete:
-            end(confirmedDelete(s_, integrity_, TableId::Anniversary, buffer().stamp));
+            end(shell::confirmedDelete(s_, integrity_, TableId::Anniversary, buffer().stamp));
             return false;
         default:
             end(WindowResult::Cancelled);
@@ -82,12 +82,7 @@ void AnniversaryFormPresenter::setNote(std::string_view typed) {
 }
 
 void AnniversaryFormPresenter::lookUpDate() {
-    const std::optional<Long> date = s_.lookUpDate([this]() -> std::optional<Long> {
-        if (windows_.run(shell::WindowId::Calendar, s_) != WindowResult::Completed)
-            return std::nullopt;
-        return s_.reportOptions.CalendarDate;
-    });
-    if (date) setDate(*date);
+    if (const std::optional<Long> date = shell::lookUpDate(s_, windows_)) setDate(*date);
 }
 
 void AnniversaryFormPresenter::duplicate() {

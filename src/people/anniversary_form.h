@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "people/window_tables.h"
 #include "shell/session.h"
+#include "shell/window_tables.h"
 #include "shell/windows.h"
 #include "store/integrity.h"
 
@@ -59,7 +59,7 @@ class AnniversaryFormPresenter {
     shell::Session& s_;
     shell::Windows& windows_;
     store::Integrity integrity_;
-    WindowTables tables_;
+    shell::WindowTables tables_;
     AnniversaryFormTexts texts_;
     shell::RequestedAction request_ = shell::RequestedAction::None;
     Anniversary opened_;  // as the form opened

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "people/window_tables.h"
 #include "shell/session.h"
+#include "shell/window_tables.h"
 #include "shell/windows.h"
 #include "store/integrity.h"
 
@@ -61,7 +61,7 @@ class LimitedUsersPresenter {
     shell::Session& s_;
     shell::Windows& windows_;
     store::Integrity integrity_;
-    WindowTables tables_;
+    shell::WindowTables tables_;
     LimitedUsersTexts texts_;
     Long number_ = 0;
     std::vector<LimitedUserRow> rows_;

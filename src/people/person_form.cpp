@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "people/confirmed_delete.h"
+#include "shell/confirmed_delete.h"
+#include "shell/numbering.h"
 #include "shell/startup.h"
 #include "store/casefold.h"
 
@@ -202,53 +203,21 @@ bool PersonFormPresenter::readSettings() {
     return false;
 }
 
-// Up to kNumberTries adds, each with the number after the highest one read just before; then the
-// user may start over or give up.
+// The new person is numbered by adding it at once.
 bool PersonFormPresenter::reserveNumber() {
     auto& b = buffer();
     b.clear();
     b.record.Type = std::string(users::typeText(PersonType::Private));
     b.record.Date = s_.today();
-    for (;;) {
-        Error failure;
-        for (int attempt = 0; attempt < kNumberTries; ++attempt) {
-            bool fatal = false;
-            if (reserveOnce(failure, fatal)) return true;
-            if (fatal) {
-                s_.warnings.show(35, failure, label(TableId::People));
-                end(WindowResult::Cancelled);
-                return false;
-            }
-        }
-        if (s_.warnings.show(25, failure) != kRetry) {
-            end(WindowResult::Cancelled);
-            return false;
-        }
-    }
-}
-
-bool PersonFormPresenter::reserveOnce(Error& failure, bool& fatal) {
-    auto& b = buffer();
-    store::Cursor last(store::ReadOrder{TableId::People, "PERSONNUMBER_KEY"});
-    s_.store.setToEnd(last);
-    store::StoredRow row;
-    Long number = 1;
-    if (const Error e = s_.store.previous(last, row); e.ok()) {
-        number = store::fromRow<Person>(row.row).PersonNumber + 1;
-    } else if (e.code != store::kEndOfFile) {
-        failure = e;
-        fatal = true;
-        return false;
-    }
-    if (options_.beforeNumberTaken) options_.beforeNumberTaken(number);
-    b.record.PersonNumber = number;
-    b.stamp = {};
-    failure = s_.store.add(b.record, &b.stamp);
-    return failure.ok();
+    if (shell::addNumbered(s_, "PERSONNUMBER_KEY", &Person::PersonNumber, b,
+                           options_.beforeNumberTaken))
+        return true;
+    end(WindowResult::Cancelled);
+    return false;
 }
 
 void PersonFormPresenter::deletePerson() {
-    end(confirmedDelete(s_, integrity_, TableId::People, buffer().stamp, options_.busy));
+    end(shell::confirmedDelete(s_, integrity_, TableId::People, buffer().stamp, options_.busy));
 }
 
 // ---- Entries and rules ----

@@ -14,8 +14,8 @@
 
 #include "people/anniversaries.h"
 #include "people/dialler.h"
-#include "people/window_tables.h"
 #include "shell/session.h"
+#include "shell/window_tables.h"
 #include "shell/windows.h"
 #include "store/integrity.h"
 #include "users/access.h"
@@ -84,7 +84,6 @@ struct PersonFormOptions {
 class PersonFormPresenter {
   public:
     static constexpr const char* kHelpKey = "~Person_Information_Window";
-    static constexpr int kNumberTries = 3;
 
     PersonFormPresenter(shell::Session& session, shell::Windows& windows, Dialler& dialler,
                         PersonFormOptions options = {});
@@ -145,7 +144,6 @@ class PersonFormPresenter {
     shell::RecordBuffer<Person>& buffer() const;
     bool readSettings();
     bool reserveNumber();
-    bool reserveOnce(store::Error& failure, bool& fatal);
     void deletePerson();
     void forgetReservation();
     bool shortNameTaken();
@@ -161,7 +159,7 @@ class PersonFormPresenter {
     Dialler& dialler_;
     PersonFormOptions options_;
     store::Integrity integrity_;
-    WindowTables tables_;
+    shell::WindowTables tables_;
     PersonFormTexts texts_;
     users::Viewer viewer_;
     shell::RequestedAction request_ = shell::RequestedAction::None;

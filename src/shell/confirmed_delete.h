@@ -7,12 +7,11 @@
 #include "shell/session.h"
 #include "store/integrity.h"
 
-namespace tp::people {
+namespace tp::shell {
 
 // Completed only when the record was deleted. `busy` (when given) is told when the delete starts
 // (true) and ends (false), for the busy cursor.
-shell::WindowResult confirmedDelete(shell::Session& session, store::Integrity& integrity,
-                                    store::TableId table, const store::Stamp& stamp,
-                                    const std::function<void(bool)>& busy = {});
+WindowResult confirmedDelete(Session& session, store::Integrity& integrity, store::TableId table,
+                             const store::Stamp& stamp, const std::function<void(bool)>& busy = {});
 
-}  // namespace tp::people
+}  // namespace tp::shell

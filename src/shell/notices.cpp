@@ -20,8 +20,12 @@ bool isUnseenBy(const Assignment& a, std::string_view user) {
     return a.CloseDate == 0 && a.Person == user && a.UserName != user && a.Seen == 0;
 }
 
+bool isCurrentFor(const Reminder& r, std::string_view user, Long today) {
+    return r.User == user && r.Date <= today;
+}
+
 bool isAlarmFor(const Reminder& r, std::string_view user, Long today) {
-    return r.User == user && r.Date <= today && r.AlarmFlag == 1;
+    return isCurrentFor(r, user, today) && r.AlarmFlag == 1;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // Which open assignments are due for a user and which he has not seen yet, and the two start-up
-// notices built on that. Each rule is one predicate that the working lists share; the readers find
-// the candidates through keys that start at the user, so their cost follows the user's own open
-// work, never the number of open assignments. Names compare exactly (letter case counts) while the
-// keys fold case, so every reader filters exactly after the key has narrowed the range.
+// notices built on that. Each rule is one predicate that the working lists share (their record
+// checks call it, so a list and a notice never disagree); the readers find the candidates through
+// keys that start at the user, so their cost follows the user's own open work, never the number of
+// open assignments. Names compare exactly (letter case counts) while the keys fold case, so every
+// reader filters exactly after the key has narrowed the range.
 #pragma once
 
 #include <functional>
@@ -17,7 +18,9 @@ namespace tp::shell {
 bool isDueFor(const Assignment& a, std::string_view user, Long today);
 // Open, given to `user` by someone else, and not yet seen.
 bool isUnseenBy(const Assignment& a, std::string_view user);
-// A reminder of `user`, dated on or before `today`, with its alarm on.
+// A reminder of `user` dated on or before `today`: a current reminder.
+bool isCurrentFor(const Reminder& r, std::string_view user, Long today);
+// A current reminder of `user` with its alarm on.
 bool isAlarmFor(const Reminder& r, std::string_view user, Long today);
 
 // Called for each record found; returning false ends the reading.

@@ -1,7 +1,7 @@
 // Releases in reverse order of opening; a table that failed to open is not counted as opened.
-#include "people/window_tables.h"
+#include "shell/window_tables.h"
 
-namespace tp::people {
+namespace tp::shell {
 
 WindowTables::~WindowTables() {
     for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
@@ -16,4 +16,4 @@ bool WindowTables::open(std::initializer_list<store::TableId> tables) {
     return true;
 }
 
-}  // namespace tp::people
+}  // namespace tp::shell

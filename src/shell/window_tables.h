@@ -9,7 +9,7 @@
 #include "store/open_routine.h"
 #include "store/store.h"
 
-namespace tp::people {
+namespace tp::shell {
 
 class WindowTables {
   public:
@@ -28,4 +28,4 @@ class WindowTables {
     std::vector<store::TableId> opened_;
 };
 
-}  // namespace tp::people
+}  // namespace tp::shell

@@ -1,4 +1,5 @@
 // Runs a registered window and records its result in the session, so callers may read either.
+// The calendar leaves its date in the report options, where lookUpDate() takes it from.
 #include "shell/windows.h"
 
 namespace tp::shell {
@@ -9,6 +10,14 @@ WindowResult WindowTable::run(WindowId id, Session& session) {
         it == runners_.end() ? WindowResult::Cancelled : it->second(session);
     session.windowResult = result;
     return result;
+}
+
+std::optional<Long> lookUpDate(Session& session, Windows& windows) {
+    return session.lookUpDate([&]() -> std::optional<Long> {
+        if (windows.run(WindowId::Calendar, session) != WindowResult::Completed)
+            return std::nullopt;
+        return session.reportOptions.CalendarDate;
+    });
 }
 
 }  // namespace tp::shell

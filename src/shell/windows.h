@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "shell/session.h"
 
@@ -13,20 +14,21 @@ namespace tp::shell {
 
 // The windows that other windows open.
 enum class WindowId {
-    PersonForm,             // the PEOPLE buffer holds the person; Insert, Change or Delete
-    PeopleEdit,             // "Browse People (Edit)"
-    PeopleAssignable,       // "Browse People Who Can Be Assigned"; Select leaves the person
-    PeopleViewable,         // "Browse People Who Can Be Viewed"; Select leaves the person
-    AnniversaryForm,        // the ANNIVERS buffer holds the anniversary
-    UsersForLimitedPerson,  // PEOUSER rows of the person in the PEOPLE buffer
-    UserSelection,          // several users chosen; they are left in Session::selectedUsers
-    PersonReport,           // the person information report for the PEOPLE buffer
-    AssignmentForm,         // the ASSIGNMENT buffer holds the assignment
-    RepeatRules,            // the repeat rules of the assignment in the ASSIGNMENT buffer
-    ReminderForm,           // the REMINDER buffer holds the reminder
-    AssignmentProjects,     // the projects of the assignment in the ASSIGNMENT buffer
-    Calendar,               // a chosen date is left in ReportOptions::CalendarDate
-    AssignmentsDueReport,   // the assignments due now or earlier, as the report options say
+    PersonForm,              // the PEOPLE buffer holds the person; Insert, Change or Delete
+    PeopleEdit,              // "Browse People (Edit)"
+    PeopleAssignable,        // "Browse People Who Can Be Assigned"; Select leaves the person
+    PeopleViewable,          // "Browse People Who Can Be Viewed"; Select leaves the person
+    AnniversaryForm,         // the ANNIVERS buffer holds the anniversary
+    UsersForLimitedPerson,   // PEOUSER rows of the person in the PEOPLE buffer
+    UserSelection,           // several users chosen; they are left in Session::selectedUsers
+    PersonReport,            // the person information report for the PEOPLE buffer
+    AssignmentForm,          // the ASSIGNMENT buffer holds the assignment
+    RepeatRules,             // the repeat rules of the assignment in the ASSIGNMENT buffer
+    ReminderForm,            // the REMINDER buffer holds the reminder
+    AssignmentProjects,      // the projects of the assignment in the ASSIGNMENT buffer
+    Calendar,                // a chosen date is left in ReportOptions::CalendarDate
+    AssignmentsDueReport,    // the assignments due now or earlier, as the report options say
+    CurrentRemindersReport,  // the user's current reminders, as the report options say
 };
 
 class Windows {
@@ -50,5 +52,9 @@ class WindowTable final : public Windows {
   private:
     std::map<WindowId, Runner> runners_;
 };
+
+// The look-up calendar (WindowId::Calendar) run as Session::lookUpDate runs it: the date chosen
+// there, nothing when it was cancelled. The caller's request is not put back.
+std::optional<Long> lookUpDate(Session& session, Windows& windows);
 
 }  // namespace tp::shell

@@ -138,9 +138,11 @@ std::unique_ptr<Store> Store::connect(const StoreOptions& options, Error& error)
     std::unique_ptr<Store> store(new Store(std::move(impl)));
     Impl& s = *store->impl_;
     try {
+        // A Store is used from one thread at a time (its own state is not synchronised either), so
+        // the connection skips SQLite's mutex, which every column read would otherwise take.
         s.db = std::make_unique<SQLite::Database>(
             (options.folder / "TPLDATA.DAT").string(),
-            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         s.db->setBusyTimeout(options.lockWaitMs);
         registerFunctions(*s.db);
     } catch (const std::exception& e) {

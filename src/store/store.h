@@ -55,6 +55,8 @@ struct ReadOrder {
     std::string key;  // "DUEDATE_KEY" (prefix optional); empty: physical order
 };
 
+struct PagePlan;
+
 // A reading position in one order, optionally restricted by a filter. Holds no database statement:
 // it only remembers the last record read (or where reading starts), so it may live across user
 // events.
@@ -77,8 +79,11 @@ class Cursor {
     Filter filter_;
     FilterBindings bindings_;
     Anchor anchor_ = Anchor::Start;
-    Row anchorRow_;  // key values (AtValues) or the record (AtRecord)
+    std::vector<Value> anchorKey_;  // the anchor's key components, as the index compares them
     std::int64_t anchorId_ = 0;
+    // The key resolved, the filter compiled and the page queries built so far, shared by copies
+    // of the cursor; made on first use and dropped with the filter.
+    std::shared_ptr<PagePlan> plan_;
     bool watchNext_ = false;
     std::vector<StoredRow> ahead_;  // records read ahead in the forward direction
     std::size_t aheadPos_ = 0;
@@ -142,6 +147,8 @@ class Store {
     Error next(Cursor& c, StoredRow& out);
     Error previous(Cursor& c, StoredRow& out);
     // Up to n records in one query; fewer at the end (no error unless nothing could be read).
+    // `out` is overwritten in place: rows it already holds are reused for the records read (a
+    // caller that keeps one vector across pages allocates nothing per row) and the rest dropped.
     Error nextPage(Cursor& c, int n, std::vector<StoredRow>& out);
     Error previousPage(Cursor& c, int n, std::vector<StoredRow>& out);
     // Checks that a filter can be used over a table (36 with the reason when not).
@@ -192,6 +199,8 @@ class Store {
   private:
     struct Impl;
     explicit Store(std::unique_ptr<Impl> impl);
+    static PagePlan& planOf(Cursor& c);
+    // Reads a page into `out`, overwriting the rows it already holds so their storage is reused.
     Error readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out);
     std::unique_ptr<Impl> impl_;
 };

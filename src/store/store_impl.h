@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <map>
@@ -63,6 +64,35 @@ class Stmt {
     SQLite::Statement& s_;
 };
 
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using PreparedRead = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// A cached read statement on the connection's own handle, in use: values are bound and columns
+// read without SQLiteCpp's per-column objects (reads are what a list window does all the time).
+// Reset and cleared on leaving scope, so it never holds a read open between calls; bound texts
+// are not copied and must outlive it.
+class ReadStmt {
+  public:
+    explicit ReadStmt(sqlite3_stmt* s) : s_(s) {}
+    ~ReadStmt() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    ReadStmt(const ReadStmt&) = delete;
+    ReadStmt& operator=(const ReadStmt&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+    void bind(int index, const Value& v);
+    void bind(int index, std::int64_t v);
+    // True with a row to read, false at the end; a failure throws SQLite::Exception.
+    bool step();
+
+  private:
+    void check(int rc);
+    sqlite3_stmt* s_;
+};
+
 // A savepoint that is rolled back and released unless released explicitly, so an exception leaves
 // neither a half-made change nor an open transaction behind.
 class LocalSavepoint {
@@ -99,7 +129,9 @@ struct Store::Impl {
     std::array<Mirror, kTableCount> mirrors{};
     std::array<Error, 2> fileError{};  // a file that could not be prepared (not a database, ...)
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
-    std::map<Bytes, SecretKey> keys;  // derived keys by salt
+    std::unordered_map<std::string, PreparedRead> reads;  // declared after db: finalized first
+    std::array<std::string, kTableCount> selectLists;     // made on first use
+    std::map<Bytes, SecretKey> keys;                      // derived keys by salt
     int txDepth = 0;
     std::uint64_t writeGeneration = 1;
 
@@ -110,6 +142,10 @@ struct Store::Impl {
     // A cached prepared statement, reset and cleared: never left active between calls.
     SQLite::Statement& statement(const std::string& sql);
     Stmt use(const std::string& sql) { return Stmt(statement(sql)); }
+    // A cached read statement (prepared on first use).
+    ReadStmt read(const std::string& sql);
+    // "_rid", "_version" and every value column of a table, in slot order.
+    const std::string& selectList(const TableDef& def);
     Error fromException(const std::exception& e) const;
     // Runs an INSERT/UPDATE ... RETURNING "_rid", "_version" to its end; the first row returned.
     std::optional<std::pair<std::int64_t, std::int64_t>> runReturning(SQLite::Statement& st);
@@ -129,7 +165,9 @@ struct Store::Impl {
 
     // Record values (store_records.cpp)
     void bindValues(SQLite::Statement& st, int firstIndex, const TableDef& def, const Row& row);
-    Row readValues(SQLite::Statement& st, int firstColumn, const TableDef& def) const;
+    // Reads the value columns (from firstColumn on, in slot order) into `row`, reusing the storage
+    // of the values it holds.
+    static void readRow(const ReadStmt& st, int firstColumn, const TableDef& def, Row& row);
     Error refreshMirror(const TableDef& def);
     // The first record (by position) meeting `where`; 35 when there is none.
     Error readFirst(const TableDef& def, const std::string& where, const std::vector<Value>& params,
@@ -140,6 +178,8 @@ struct Store::Impl {
 // Canonical stored form of a row: texts trimmed and cut to width, memos cut to size, numbers kept
 // in range of their type.
 Row normalized(const TableDef& def, const Row& row);
+// The canonical form of one element of a field of `row` (its empty value when the row is short).
+Value normalizedField(const FieldDef& field, int element, const Row& row);
 // Names of the fold columns a table needs (text fields inside case-insensitive keys).
 bool needsFold(const TableDef& def, int field);
 std::string foldColumn(const TableDef& def, int field);

@@ -2,7 +2,8 @@
 // is one keyset query continuing from the last record read: a row-value comparison when every key
 // component runs the same way as the tie-breaking rowid, otherwise a union of equality-prefix
 // seeks, one per component, so every branch is an index search and no read ever counts past an
-// offset.
+// offset. What a cursor's pages share (key, compiled filter, query texts) is worked out once per
+// cursor; a page then only binds the anchor and reads its rows into storage the caller reuses.
 #include "store/casefold.h"
 #include "store/store_impl.h"
 
@@ -20,12 +21,15 @@ const KeyDef* keyOf(const ReadOrder& order, Error& e) {
 }
 
 // The value a key component is compared by: folded text for case-insensitive components.
-Value keyValue(const TableDef& def, const KeyDef& key, int component, const Row& row) {
-    const FieldDef& f = def.fields[key.components[component].field];
-    const Value& v = row.values[f.slot];
+Value keyValue(const FieldDef& f, const KeyDef& key, Value v) {
     if (f.type == FieldType::String && !key.caseSensitive)
         return foldCase(std::get<std::string>(v));
     return v;
+}
+
+Value keyValue(const TableDef& def, const KeyDef& key, int component, const Row& row) {
+    const FieldDef& f = def.fields[key.components[component].field];
+    return keyValue(f, key, row.values[f.slot]);
 }
 
 bool allEmpty(const TableDef& def, const KeyDef& key, const Row& row) {
@@ -57,6 +61,12 @@ void bindAll(SQLite::Statement& st, const std::vector<Value>& params) {
     }
 }
 
+void bindAll(ReadStmt& st, const std::vector<Value>& params) {
+    int i = 1;
+    for (const auto& v : params)
+        st.bind(i++, v);
+}
+
 // Conditions that every read of a key carries: the key's own "leave out empty" predicate (so the
 // planner may use its partial index) and the compiled filter.
 std::string baseWhere(const std::string& keep, const std::string& filterSql) {
@@ -72,21 +82,49 @@ std::string joinWhere(const std::string& a, const std::string& b) {
     return a + " AND " + b;
 }
 
+}  // namespace
+
+// Where one placeholder of a page query takes its value from, in placeholder order.
+struct ParamSource {
+    enum Kind : std::uint8_t { Where, Key, Id } kind = Where;
+    int index = 0;  // into the filter's parameters or the anchor's key values
+};
+
 struct PageQuery {
     std::string sql;
-    std::vector<Value> params;
+    std::vector<ParamSource> params;
     bool nothing = false;  // the read cannot return anything (before the start, after the end)
 };
 
-}  // namespace
-
-struct PageBuilder {
+// The part of a page read that depends only on the cursor's order and filter, and the page queries
+// built from it so far (a list reads a few shapes over and over: from a record forwards and
+// backwards, at key values, from either end, in batches of a few sizes).
+struct PagePlan {
     const TableDef& def;
-    const KeyDef* key;
+    const KeyDef* key = nullptr;  // null: physical order
+    Error error;                  // an unknown key, or a filter that cannot be used
     std::string table;
+    std::string columns;
     std::string where;  // base conditions
     std::vector<Value> whereParams;
+    std::vector<std::pair<int, PageQuery>> queries;  // by shape()
 
+    static int shape(Cursor::Anchor anchor, bool forward, int n) {
+        return (n << 3) | (static_cast<int>(anchor) << 1) | (forward ? 1 : 0);
+    }
+    const PageQuery& query(Cursor::Anchor anchor, bool forward, int n) {
+        const int s = shape(anchor, forward, n);
+        for (const auto& [known, q] : queries)
+            if (known == s) return q;
+        return queries
+            .emplace_back(s, key ? keyed(anchor, forward, n) : physical(anchor, forward, n))
+            .second;
+    }
+
+    void addWhereParams(PageQuery& q) const {
+        for (int i = 0; i < static_cast<int>(whereParams.size()); ++i)
+            q.params.push_back({ParamSource::Where, i});
+    }
     // Order of component i (n = rowid) in the reading direction.
     bool descending(int i, bool forward) const {
         bool desc = i < static_cast<int>(key->components.size()) && key->components[i].descending;
@@ -111,12 +149,11 @@ struct PageBuilder {
         return true;
     }
 
-    PageQuery physical(Cursor::Anchor anchor, std::int64_t id, bool forward, int n) const;
-    PageQuery keyed(Cursor::Anchor anchor, const Row& anchorRow, std::int64_t id, bool forward,
-                    int n) const;
+    PageQuery physical(Cursor::Anchor anchor, bool forward, int n) const;
+    PageQuery keyed(Cursor::Anchor anchor, bool forward, int n) const;
 };
 
-PageQuery PageBuilder::physical(Cursor::Anchor anchor, std::int64_t id, bool forward, int n) const {
+PageQuery PagePlan::physical(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
     if ((forward && anchor == Cursor::Anchor::End) ||
         (!forward && anchor == Cursor::Anchor::Start)) {
@@ -124,18 +161,17 @@ PageQuery PageBuilder::physical(Cursor::Anchor anchor, std::int64_t id, bool for
         return q;
     }
     std::string w = where;
-    q.params = whereParams;
+    addWhereParams(q);
     if (anchor == Cursor::Anchor::AtRecord) {
         w = joinWhere(w, forward ? "\"_rid\" > ?" : "\"_rid\" < ?");
-        q.params.push_back(id);
+        q.params.push_back({ParamSource::Id, 0});
     }
-    q.sql = "SELECT " + selectColumns(def) + " FROM " + table + (w.empty() ? "" : " WHERE " + w) +
+    q.sql = "SELECT " + columns + " FROM " + table + (w.empty() ? "" : " WHERE " + w) +
             " ORDER BY \"_rid\"" + (forward ? " ASC" : " DESC") + " LIMIT " + std::to_string(n);
     return q;
 }
 
-PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::int64_t id,
-                             bool forward, int n) const {
+PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
     const int comps = static_cast<int>(key->components.size());
     const std::string limit = " LIMIT " + std::to_string(n);
@@ -145,15 +181,11 @@ PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::i
         return q;
     }
     if (anchor == Cursor::Anchor::Start || anchor == Cursor::Anchor::End) {
-        q.params = whereParams;
-        q.sql = "SELECT " + selectColumns(def) + " FROM " + table +
-                (where.empty() ? "" : " WHERE " + where) + " ORDER BY " +
-                orderBy(0, forward, false) + limit;
+        addWhereParams(q);
+        q.sql = "SELECT " + columns + " FROM " + table + (where.empty() ? "" : " WHERE " + where) +
+                " ORDER BY " + orderBy(0, forward, false) + limit;
         return q;
     }
-    std::vector<Value> values;
-    for (int i = 0; i < comps; ++i)
-        values.push_back(keyValue(def, *key, i, anchorRow));
     const bool inclusive = anchor == Cursor::Anchor::AtValues && forward;
     const bool atValues = anchor == Cursor::Anchor::AtValues;
     // Row values: one comparison over every component and the rowid, served by the index as a
@@ -166,10 +198,11 @@ PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::i
             rhs += i ? ", ?" : "?";
         }
         std::string op = forward ? (inclusive ? ">=" : ">") : "<";
-        q.params = whereParams;
-        q.params.insert(q.params.end(), values.begin(), values.end());
-        if (!atValues) q.params.push_back(id);
-        q.sql = "SELECT " + selectColumns(def) + " FROM " + table + " WHERE " +
+        addWhereParams(q);
+        for (int i = 0; i < comps; ++i)
+            q.params.push_back({ParamSource::Key, i});
+        if (!atValues) q.params.push_back({ParamSource::Id, 0});
+        q.sql = "SELECT " + columns + " FROM " + table + " WHERE " +
                 joinWhere(where, "(" + lhs + ") " + op + " (" + rhs + ")") + " ORDER BY " +
                 orderBy(0, forward, false) + limit;
         return q;
@@ -183,23 +216,22 @@ PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::i
     int branch = 0;
     auto addBranch = [&](int depth, bool strict) {
         std::string cond;
-        std::vector<Value> params = whereParams;
+        addWhereParams(q);
         for (int i = 0; i < depth; ++i) {
             cond = joinWhere(cond, column(i) + " = ?");
-            params.push_back(values[i]);
+            q.params.push_back({ParamSource::Key, i});
         }
         int orderFrom = depth;
         if (strict) {
             bool desc = descending(depth, forward);
             cond = joinWhere(cond, column(depth) + (desc ? " < ?" : " > ?"));
-            params.push_back(depth < comps ? values[depth] : Value(id));
+            q.params.push_back(depth < comps ? ParamSource{ParamSource::Key, depth}
+                                             : ParamSource{ParamSource::Id, 0});
         }
         if (!sql.empty()) sql += " UNION ALL ";
-        sql += "SELECT * FROM (SELECT " + selectColumns(def) + keyCols + ", " +
-               std::to_string(branch++) + " AS _b FROM " + table + " WHERE " +
-               joinWhere(where, cond) + " ORDER BY " + orderBy(orderFrom, forward, false) + limit +
-               ")";
-        q.params.insert(q.params.end(), params.begin(), params.end());
+        sql += "SELECT * FROM (SELECT " + columns + keyCols + ", " + std::to_string(branch++) +
+               " AS _b FROM " + table + " WHERE " + joinWhere(where, cond) + " ORDER BY " +
+               orderBy(orderFrom, forward, false) + limit + ")";
     };
     if (inclusive) addBranch(comps, false);
     for (int depth = atValues ? comps - 1 : comps; depth >= 0; --depth)
@@ -210,23 +242,39 @@ PageQuery PageBuilder::keyed(Cursor::Anchor anchor, const Row& anchorRow, std::i
 
 namespace {
 
-PageBuilder builderFor(const Cursor& c, const TableDef& def, const KeyDef* key, Error& e) {
+std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
+    const TableDef& def = tableDef(c.order().table);
+    auto p = std::make_shared<PagePlan>(PagePlan{def, nullptr, {}, {}, {}, {}, {}, {}});
+    p->key = keyOf(c.order(), p->error);
     // A read in key order names the key's index: otherwise an equality in the filter on a field
     // that leads another key (ASS:CloseDate = 0) makes SQLite fetch every match through that key
     // and sort them all to return one page.
-    std::string table = readTableName(def);
-    if (key && !def.encrypted) table += " INDEXED BY " + sqlName(keyIndexName(def, *key));
-    PageBuilder b{def, key, table, {}, {}};
+    p->table = readTableName(def);
+    if (p->key && !def.encrypted) p->table += " INDEXED BY " + sqlName(keyIndexName(def, *p->key));
+    p->columns = selectColumns(def);
     std::string filterSql;
     if (!c.filter().empty()) {
         FilterError why;
-        if (!c.filter().toSql(def, c.bindings(), filterSql, b.whereParams, &why)) {
-            e = Error::of(kInvalidFilter, why.describe());
-            return b;
+        if (!c.filter().toSql(def, c.bindings(), filterSql, p->whereParams, &why)) {
+            if (!p->error) p->error = Error::of(kInvalidFilter, why.describe());
+            return p;
         }
     }
-    b.where = baseWhere(key ? keepPredicate(def, *key) : std::string(), filterSql);
-    return b;
+    p->where = baseWhere(p->key ? keepPredicate(def, *p->key) : std::string(), filterSql);
+    return p;
+}
+
+// The anchor's key values as the index compares them; `normalize` brings values typed by a caller
+// to their stored form first.
+void anchorKey(const PagePlan& plan, const Row& row, bool normalize, std::vector<Value>& out) {
+    out.clear();
+    if (!plan.key) return;
+    for (const KeyComponent& c : plan.key->components) {
+        const FieldDef& f = plan.def.fields[static_cast<std::size_t>(c.field)];
+        out.push_back(keyValue(
+            f, *plan.key,
+            normalize ? normalizedField(f, 0, row) : row.values[static_cast<std::size_t>(f.slot)]));
+    }
 }
 
 }  // namespace
@@ -236,7 +284,13 @@ Cursor::Cursor(ReadOrder order, Filter filter, FilterBindings bindings)
 
 void Cursor::clearFilter() {
     filter_ = Filter();
+    plan_.reset();
     ahead_.clear();
+}
+
+PagePlan& Store::planOf(Cursor& c) {
+    if (!c.plan_) c.plan_ = makePlan(c);
+    return *c.plan_;
 }
 
 void Store::setToStart(Cursor& c) {
@@ -251,13 +305,13 @@ void Store::setToEnd(Cursor& c) {
 
 void Store::setToValues(Cursor& c, const Row& values) {
     c.anchor_ = Cursor::Anchor::AtValues;
-    c.anchorRow_ = normalized(tableDef(c.order().table), values);
+    anchorKey(planOf(c), values, true, c.anchorKey_);
     c.ahead_.clear();
 }
 
 void Store::setToRecord(Cursor& c, const StoredRow& record) {
     c.anchor_ = Cursor::Anchor::AtRecord;
-    c.anchorRow_ = record.row;
+    anchorKey(planOf(c), record.row, false, c.anchorKey_);
     c.anchorId_ = record.stamp.pos.id;
     c.ahead_.clear();
 }
@@ -267,43 +321,53 @@ void Store::watchNext(Cursor& c) {
 }
 
 std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
-    const TableDef& def = tableDef(c.order().table);
-    Error e;
-    const KeyDef* key = keyOf(c.order(), e);
-    PageBuilder b = builderFor(c, def, key, e);
-    auto q = key ? b.keyed(c.anchor_, c.anchorRow_, c.anchorId_, forward, n)
-                 : b.physical(c.anchor_, c.anchorId_, forward, n);
-    return q.sql;
+    std::shared_ptr<PagePlan> plan = c.plan_ ? c.plan_ : makePlan(c);
+    return plan->query(c.anchor_, forward, n).sql;
 }
 
 Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out) {
-    out.clear();
-    const TableDef& def = tableDef(c.order().table);
-    Error e;
-    const KeyDef* key = keyOf(c.order(), e);
-    if (e) return e;
-    PageBuilder b = builderFor(c, def, key, e);
-    if (e) return e;
-    auto q = key ? b.keyed(c.anchor_, c.anchorRow_, c.anchorId_, forward, n)
-                 : b.physical(c.anchor_, c.anchorId_, forward, n);
-    if (q.nothing) return Error::of(kEndOfFile);
+    PagePlan& plan = planOf(c);
+    const TableDef& def = plan.def;
+    std::size_t used = 0;
+    if (plan.error) {
+        out.clear();
+        return plan.error;
+    }
+    const PageQuery& q = plan.query(c.anchor_, forward, n);
+    if (q.nothing) {
+        out.clear();
+        return Error::of(kEndOfFile);
+    }
     try {
         if (def.encrypted)
-            if (Error m = impl_->refreshMirror(def)) return m;
-        auto st = impl_->use(q.sql);
-        bindAll(*st, q.params);
-        bool watch = c.watchNext_;
+            if (Error m = impl_->refreshMirror(def)) {
+                out.clear();
+                return m;
+            }
+        ReadStmt st = impl_->read(q.sql);
+        int index = 1;
+        for (const ParamSource& p : q.params) {
+            if (p.kind == ParamSource::Id)
+                st.bind(index++, c.anchorId_);
+            else
+                st.bind(index++, p.kind == ParamSource::Where
+                                     ? plan.whereParams[static_cast<std::size_t>(p.index)]
+                                     : c.anchorKey_.at(static_cast<std::size_t>(p.index)));
+        }
+        const bool watch = c.watchNext_;
         c.watchNext_ = false;
-        while (st->executeStep()) {
-            StoredRow r;
-            r.row = impl_->readValues(*st, 2, def);
-            r.stamp =
-                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
-            out.push_back(std::move(r));
+        while (st.step()) {
+            if (used == out.size()) out.emplace_back();
+            StoredRow& r = out[used++];
+            Impl::readRow(st, 2, def, r.row);
+            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                            sqlite3_column_int64(st.get(), 1), watch};
         }
     } catch (const std::exception& ex) {
+        out.resize(used);
         return impl_->fromException(ex);
     }
+    out.resize(used);
     if (out.empty()) return Error::of(kEndOfFile);
     return {};
 }
@@ -382,19 +446,25 @@ Error Store::getAt(TableId table, Position pos, Row& out, Stamp* stamp, bool wat
     return impl_->readFirst(tableDef(table), "\"_rid\" = ?", {Value(pos.id)}, out, stamp, watch);
 }
 
+const std::string& Store::Impl::selectList(const TableDef& def) {
+    std::string& cols = selectLists[static_cast<std::size_t>(def.id)];
+    if (cols.empty()) cols = selectColumns(def);
+    return cols;
+}
+
 Error Store::Impl::readFirst(const TableDef& def, const std::string& where,
                              const std::vector<Value>& params, Row& out, Stamp* stamp, bool watch) {
     try {
         if (def.encrypted)
             if (Error m = refreshMirror(def)) return m;
-        auto st = use("SELECT " + selectColumns(def) + " FROM " + readTableName(def) + " WHERE " +
-                      where + " ORDER BY \"_rid\" LIMIT 1");
-        bindAll(*st, params);
-        if (!st->executeStep()) return Error::of(kNoRecord);
-        out = readValues(*st, 2, def);
+        ReadStmt st = read("SELECT " + selectList(def) + " FROM " + readTableName(def) + " WHERE " +
+                           where + " ORDER BY \"_rid\" LIMIT 1");
+        bindAll(st, params);
+        if (!st.step()) return Error::of(kNoRecord);
+        readRow(st, 2, def, out);
         if (stamp)
-            *stamp =
-                Stamp{Position{st->getColumn(0).getInt64()}, st->getColumn(1).getInt64(), watch};
+            *stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                           sqlite3_column_int64(st.get(), 1), watch};
         return {};
     } catch (const std::exception& ex) {
         return fromException(ex);

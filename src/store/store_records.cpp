@@ -86,18 +86,18 @@ std::string plainInsertSql(const std::string& table, const TableDef& def, bool w
     return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
 }
 
+Value normalizedField(const FieldDef& f, int element, const Row& in) {
+    const auto s = static_cast<std::size_t>(f.slot + element);
+    if (f.type == FieldType::String)
+        return s < in.values.size() ? fitText(textOf(in.values[s]), f.width) : std::string();
+    return s < in.values.size() ? clampTo(f.type, numberOf(in.values[s])) : std::int64_t{0};
+}
+
 Row normalized(const TableDef& def, const Row& in) {
     Row row = emptyRow(def);
-    for (const auto& f : def.fields) {
-        for (int i = 0; i < f.dims; ++i) {
-            std::size_t s = static_cast<std::size_t>(f.slot + i);
-            if (s >= in.values.size()) continue;
-            if (f.type == FieldType::String)
-                row.values[s] = fitText(textOf(in.values[s]), f.width);
-            else
-                row.values[s] = clampTo(f.type, numberOf(in.values[s]));
-        }
-    }
+    for (const auto& f : def.fields)
+        for (int i = 0; i < f.dims; ++i)
+            row.values[static_cast<std::size_t>(f.slot + i)] = normalizedField(f, i, in);
     for (const auto& m : def.memos) {
         std::size_t s = static_cast<std::size_t>(m.slot);
         if (s < in.values.size()) row.values[s] = cutBytes(textOf(in.values[s]), m.maxBytes);
@@ -196,16 +196,69 @@ void Store::Impl::bindValues(SQLite::Statement& st, int index, const TableDef& d
             st.bind(index++, foldCase(std::get<std::string>(row.values[def.fields[f].slot])));
 }
 
-Row Store::Impl::readValues(SQLite::Statement& st, int column, const TableDef& def) const {
-    Row row = emptyRow(def);
-    for (int slot = 0; slot < def.valueCount; ++slot, ++column) {
-        auto col = st.getColumn(column);
-        if (std::holds_alternative<std::string>(row.values[slot]))
-            row.values[slot] = col.isNull() ? std::string() : col.getString();
-        else
-            row.values[slot] = static_cast<std::int64_t>(col.getInt64());
+void ReadStmt::check(int rc) {
+    if (rc != SQLITE_OK) throw SQLite::Exception(sqlite3_db_handle(s_), rc);
+}
+
+void ReadStmt::bind(int index, const Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v))
+        check(sqlite3_bind_text(s_, index, s->data(), static_cast<int>(s->size()), SQLITE_STATIC));
+    else
+        bind(index, std::get<std::int64_t>(v));
+}
+
+void ReadStmt::bind(int index, std::int64_t v) {
+    check(sqlite3_bind_int64(s_, index, v));
+}
+
+bool ReadStmt::step() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) throw SQLite::Exception(sqlite3_db_handle(s_), rc);
+    return false;
+}
+
+ReadStmt Store::Impl::read(const std::string& sql) {
+    auto it = reads.find(sql);
+    if (it == reads.end()) {
+        sqlite3_stmt* st = nullptr;
+        const int rc =
+            sqlite3_prepare_v3(db->getHandle(), sql.c_str(), static_cast<int>(sql.size()) + 1,
+                               SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db->getHandle(), rc);
+        it = reads.emplace(sql, PreparedRead(st)).first;
     }
-    return row;
+    return ReadStmt(it->second.get());
+}
+
+namespace {
+
+void readText(sqlite3_stmt* st, int column, Value& v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    const auto bytes = text ? static_cast<std::size_t>(sqlite3_column_bytes(st, column)) : 0;
+    if (auto* s = std::get_if<std::string>(&v))
+        s->assign(text ? text : "", bytes);
+    else
+        v.emplace<std::string>(text ? text : "", bytes);
+}
+
+}  // namespace
+
+void Store::Impl::readRow(const ReadStmt& st, int column, const TableDef& def, Row& row) {
+    sqlite3_stmt* h = st.get();
+    row.values.resize(static_cast<std::size_t>(def.valueCount));
+    for (const FieldDef& f : def.fields) {
+        for (int i = 0; i < f.dims; ++i) {
+            const int slot = f.slot + i;
+            Value& v = row.values[static_cast<std::size_t>(slot)];
+            if (f.type == FieldType::String)
+                readText(h, column + slot, v);
+            else
+                v = static_cast<std::int64_t>(sqlite3_column_int64(h, column + slot));
+        }
+    }
+    for (const MemoDef& m : def.memos)
+        readText(h, column + m.slot, row.values[static_cast<std::size_t>(m.slot)]);
 }
 
 Error Store::Impl::refreshMirror(const TableDef& def) {

@@ -29,8 +29,15 @@ constexpr int kViewOpenWarning = 36;   // "View Open Error"
 
 }  // namespace
 
-store::Value ListColumn::valueOf(store::TableId table, const store::StoredRow& row) const {
+store::Value ListColumn::valueOf(store::TableId table, const store::StoredRow& row,
+                                 const std::vector<store::Value>& joinedValues) const {
     if (value) return value(row);
+    if (joined >= 0) {
+        if (joined < static_cast<int>(joinedValues.size()))
+            return joinedValues[static_cast<std::size_t>(joined)];
+        return format == ColumnFormat::Text ? store::Value(std::string())
+                                            : store::Value(std::int64_t{0});
+    }
     const store::TableDef& def = store::tableDef(table);
     if (field < 0 || field >= static_cast<int>(def.fields.size())) return std::string();
     return row.row
@@ -64,9 +71,10 @@ ListAction helpAction() {
 }
 
 ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
-                        bool needsRecord, bool changesRecords, bool inPopup) {
+                        bool needsRecord, bool changesRecords, bool inPopup,
+                        std::optional<shell::WindowId> opens) {
     return {ActionKind::Custom, std::move(label), std::move(tip), needsRecord,
-            changesRecords,     inPopup,          std::move(run)};
+            changesRecords,     inPopup,          std::move(run), opens};
 }
 
 // Tells the window that a refill runs (busy cursor), once however deeply refills nest.
@@ -216,6 +224,7 @@ bool ListPresenter::formAvailable() const {
 bool ListPresenter::enabledFor(const ListAction& action) const {
     if (action.needsRecord && model_.empty()) return false;
     if (action.changesRecords && selectMode_) return false;
+    if (action.opens && !windows_.available(*action.opens)) return false;
     switch (action.kind) {
         case ActionKind::Select:
             return selectMode_;
@@ -319,6 +328,14 @@ void ListPresenter::afterAction() {
     report();
 }
 
+void ListPresenter::locate(const store::Row& keyValues, store::Position saved) {
+    {
+        Busy busy(*this);
+        model_.locate(keyValues, saved);
+    }
+    report();
+}
+
 bool ListPresenter::moveFor(Navigation navigation, RequestedAction& action) {
     Movement m = Movement::Top;
     switch (navigation) {
@@ -365,6 +382,7 @@ WindowResult ListPresenter::openForm(RequestedAction action) {
             saved = {};
         } else {
             if (loadCurrent()) return result;
+            if (config_.loadForForm && !config_.loadForForm(*this)) return result;
             saved = config_.record.saved(session_).stamp.pos;
         }
         session_.requestedAction = action;

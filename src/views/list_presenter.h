@@ -32,9 +32,16 @@ struct ListColumn {
     ColumnFormat format = ColumnFormat::Text;
     int width = 40;         // dialog units
     bool resizable = true;  // the user may drag its edge
+    int joined = -1;        // instead of a field: the index of a value the list's join looked up
+    // Lines shown under the first one in the same cell, each with its own heading, content and
+    // format (their width and resizable are not used). A list with them has rows of that many
+    // lines.
+    std::vector<ListColumn> below{};
 
-    // What the column shows for a record (the field's first element, or the computed value).
-    store::Value valueOf(store::TableId table, const store::StoredRow& row) const;
+    // What the column's first line shows for a record (the field's first element, the joined
+    // value, or the computed value), given what the join looked up for it.
+    store::Value valueOf(store::TableId table, const store::StoredRow& row,
+                         const std::vector<store::Value>& joinedValues = {}) const;
 };
 
 class ListPresenter;
@@ -58,6 +65,8 @@ struct ListAction {
     bool changesRecords = false;  // disabled in select mode
     bool inPopup = false;
     std::function<void(ListPresenter&)> run;  // Custom only
+    // The window the action runs (a report); the action is disabled while none is registered.
+    std::optional<shell::WindowId> opens{};
 };
 
 // The standard buttons, with their usual texts.
@@ -68,7 +77,8 @@ ListAction insertAction(std::string tip = {});
 ListAction closeAction();
 ListAction helpAction();
 ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
-                        bool needsRecord = true, bool changesRecords = true, bool inPopup = false);
+                        bool needsRecord = true, bool changesRecords = true, bool inPopup = false,
+                        std::optional<shell::WindowId> opens = std::nullopt);
 
 struct ActionState {
     bool visible = true;
@@ -106,12 +116,17 @@ RecordBinding bindRecord() {
 struct ListConfig {
     std::string title;    // English window title
     std::string helpKey;  // "~Browse_People_Window"
+    std::string tip;      // English tip of the list; may be empty
     ListDefinition definition;
     std::vector<ListColumn> columns;
     std::vector<ListAction> actions;  // the buttons, left to right
     RecordBinding record;
     std::optional<shell::WindowId> form;       // what Insert and Change open
     std::vector<store::TableId> lookupTables;  // opened and released with the window
+    // For a form that works on another record than the list's own (the assignment of a
+    // reminder): runs once the highlighted record is reloaded into its buffer, before each Change
+    // form opens, and loads that other record with change watching. False keeps the form closed.
+    std::function<bool(ListPresenter&)> loadForForm;
     // Runs once the tables are open, before the list is first filled: reads what the filters and
     // the record check need (SYSTEMPREF, remembered options) and binds names. False stops the
     // window (the tables are released again).
@@ -191,6 +206,9 @@ class ListPresenter {
     // After a custom action changed the highlighted record in place: refills the page, so that a
     // record that no longer passes drops out and the next one is highlighted.
     void afterAction();
+    // After a custom action that keeps the record listed: shows it again at its key values (see
+    // PageModel::locate) and rebuilds the step table.
+    void locate(const store::Row& keyValues, store::Position saved);
 
   private:
     class Busy;

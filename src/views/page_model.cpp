@@ -2,11 +2,15 @@
 // routine that continues from the first or last entry of the page (or from where the cursor was
 // placed when the page is empty), reads batches of records, applies the record check and drops
 // entries at the opposite end of a full page; the records it could not find are its shortfall.
-// Batches start at the number of records wanted and double up to a bound while the record check
-// rejects, so a sparse check costs a few queries per page and memory stays bounded.
+// Batches start at the number of records wanted; while the record check rejects they grow to what
+// its acceptance so far says will hold the missing records (doubling while it accepted none), up to
+// a bound, so a sparse check costs a few queries per page, a check that rejects a few records reads
+// little past them, and memory stays bounded. Rows leaving the page are kept as storage that the
+// next read overwrites, so paging allocates nothing per row once the page is full.
 #include "views/page_model.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "store/casefold.h"
 
@@ -21,6 +25,21 @@ using store::StoredRow;
 
 // The largest batch one read asks for while looking for accepted records.
 constexpr int kMaxBatch = 256;
+
+// The batch that follows `last` when `read` records gave `accepted` and `missing` are still
+// wanted, rounded up to a power of two so that a list prepares few distinct page queries.
+int nextBatch(int last, int read, int accepted, int missing) {
+    const std::int64_t estimate =
+        accepted == 0 ? 2 * std::int64_t{last}
+                      : (std::int64_t{missing} * read + accepted - 1) / accepted;
+    int batch = 1;
+    while (batch < estimate && batch < kMaxBatch)
+        batch *= 2;
+    return std::max(missing, batch);
+}
+
+// U+10FFFF, a noncharacter nobody stores: above every text in the store's comparison.
+constexpr const char* kAboveAnyText = "\xF4\x8F\xBF\xBF";
 
 // The first character of a UTF-8 text, case-folded; empty for an empty text.
 std::string foldedFirst(const std::string& text) {
@@ -88,6 +107,87 @@ void PageModel::reopen() {
     }
     cursor_ = store::Cursor(store::ReadOrder{definition_.table, order.key}, filter, bindings_);
     failed_ = false;
+    bindRange(order);
+}
+
+// The range's values as the key compares them (text folded for a case-insensitive key). A name
+// that is not bound, or bound to a value of the other kind, leaves the order whole: the filter and
+// the record check still decide what is listed.
+void PageModel::bindRange(const SortOrder& order) {
+    const store::TableDef& def = store::tableDef(definition_.table);
+    const store::KeyDef* key = def.findKey(order.key);
+    range_ = store::emptyRow(def);
+    rangeComponents_ = 0;
+    if (!key || order.range.size() > key->components.size()) return;
+    for (std::size_t i = 0; i < order.range.size(); ++i) {
+        const store::FieldDef& f = def.fields[static_cast<std::size_t>(key->components[i].field)];
+        const store::Value* value = bindings_.find(order.range[i]);
+        const bool text = f.type == store::FieldType::String;
+        if (!value || std::holds_alternative<std::string>(*value) != text) return;
+        store::Value& slot = range_.values[static_cast<std::size_t>(f.slot)];
+        slot = *value;
+        if (text) {
+            const std::string fitted =
+                store::trimRight(store::fitText(std::get<std::string>(slot), f.width));
+            slot = key->caseSensitive ? fitted : store::foldCase(fitted);
+        }
+    }
+    rangeComponents_ = static_cast<int>(order.range.size());
+}
+
+void PageModel::startAt(store::Cursor& cursor, bool top) {
+    if (rangeComponents_ == 0) {
+        if (top)
+            store_.setToStart(cursor);
+        else
+            store_.setToEnd(cursor);
+        return;
+    }
+    // The range's values with the other components at their first (top) or last values in
+    // reading order, and for the last the highest rowid too.
+    const store::TableDef& def = store::tableDef(definition_.table);
+    const store::KeyDef& key =
+        *def.findKey(definition_.orders[static_cast<std::size_t>(order_)].key);
+    StoredRow edge{range_, {}};
+    for (std::size_t i = static_cast<std::size_t>(rangeComponents_); i < key.components.size();
+         ++i) {
+        const store::FieldDef& f = def.fields[static_cast<std::size_t>(key.components[i].field)];
+        const bool highest = top == key.components[i].descending;
+        store::Value& v = edge.row.values[static_cast<std::size_t>(f.slot)];
+        if (f.type == store::FieldType::String)
+            v = std::string(highest ? kAboveAnyText : "");
+        else
+            v = highest ? std::numeric_limits<std::int64_t>::max()
+                        : std::numeric_limits<std::int64_t>::min();
+    }
+    if (top) {
+        store_.setToValues(cursor, edge.row);
+    } else {
+        edge.stamp.pos.id = std::numeric_limits<std::int64_t>::max();
+        store_.setToRecord(cursor, edge);
+    }
+}
+
+int PageModel::rangeOrder(const Row& row) const {
+    if (rangeComponents_ == 0) return 0;
+    const store::TableDef& def = store::tableDef(definition_.table);
+    const store::KeyDef& key =
+        *def.findKey(definition_.orders[static_cast<std::size_t>(order_)].key);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rangeComponents_); ++i) {
+        const store::KeyComponent& c = key.components[i];
+        const auto slot =
+            static_cast<std::size_t>(def.fields[static_cast<std::size_t>(c.field)].slot);
+        int order = 0;
+        if (const auto* text = std::get_if<std::string>(&row.values[slot])) {
+            const std::string& bound = std::get<std::string>(range_.values[slot]);
+            order = (key.caseSensitive ? *text : store::foldCase(*text)).compare(bound);
+        } else {
+            const std::int64_t a = numberOf(row.values[slot]), b = numberOf(range_.values[slot]);
+            order = a < b ? -1 : a > b ? 1 : 0;
+        }
+        if (order != 0) return (order < 0) != c.descending ? -1 : 1;
+    }
+    return 0;
 }
 
 bool PageModel::accepts(const Row& row) const {
@@ -96,11 +196,11 @@ bool PageModel::accepts(const Row& row) const {
 
 int PageModel::readAccepted(bool forward, int n, const Sink& sink) {
     int accepted = 0;
+    int read = 0;
     int batch = std::max(n, 1);
     while (accepted < n && !failed_) {
-        std::vector<StoredRow> page;
-        const Error e = forward ? store_.nextPage(cursor_, batch, page)
-                                : store_.previousPage(cursor_, batch, page);
+        const Error e = forward ? store_.nextPage(cursor_, batch, batch_)
+                                : store_.previousPage(cursor_, batch, batch_);
         if (e.code == store::kEndOfFile) break;
         if (e.code == store::kInvalidFilter && !cursor_.filter().empty()) {
             problems_.push_back({FillProblem::FilterRefused, e});
@@ -112,42 +212,53 @@ int PageModel::readAccepted(bool forward, int n, const Sink& sink) {
             failed_ = true;
             break;
         }
-        for (StoredRow& r : page) {
+        bool outside = false;  // past the end of the range: the end of the view
+        for (StoredRow& r : batch_) {
             if (accepted == n) break;
+            if ((outside = rangeOrder(r.row) != 0)) break;
             if (!accepts(r.row)) continue;
-            sink(std::move(r));
+            sink(r);
             ++accepted;
         }
-        if (static_cast<int>(page.size()) < batch) break;  // the end of the view
-        batch = std::max(n - accepted, std::min(batch * 2, kMaxBatch));
+        read += static_cast<int>(batch_.size());
+        if (outside || static_cast<int>(batch_.size()) < batch) break;  // the end of the view
+        batch = nextBatch(batch, read, accepted, n - accepted);
     }
     return accepted;
+}
+
+void PageModel::recycle(std::vector<StoredRow>::iterator first,
+                        std::vector<StoredRow>::iterator last) {
+    for (std::size_t i = 0; first != last && i < batch_.size(); ++first, ++i)
+        std::swap(*first, batch_[i]);
 }
 
 int PageModel::fill(bool forward, int n) {
     if (n <= 0) return 0;
     if (!rows_.empty()) store_.setToRecord(cursor_, forward ? rows_.back() : rows_.front());
-    const int got = readAccepted(forward, n, [this, forward](StoredRow&& r) {
-        if (static_cast<int>(rows_.size()) >= pageSize_) {
-            if (forward)
-                rows_.erase(rows_.begin());
-            else
-                rows_.pop_back();
-        }
-        if (forward)
-            rows_.push_back(std::move(r));
-        else
-            rows_.insert(rows_.begin(), std::move(r));
-    });
+    // Accepted records are appended in reading order and put in page order afterwards; the rows
+    // they push off a full page (at its other end) go back to the reading storage.
+    const auto before = static_cast<std::ptrdiff_t>(rows_.size());
+    const int got =
+        readAccepted(forward, n, [this](StoredRow& r) { rows_.push_back(std::move(r)); });
+    if (!forward) {
+        std::reverse(rows_.begin() + before, rows_.end());
+        std::rotate(rows_.begin(), rows_.begin() + before, rows_.end());
+    }
+    const auto excess = static_cast<std::ptrdiff_t>(rows_.size()) - pageSize_;
+    if (excess > 0) {
+        const auto first = forward ? rows_.begin() : rows_.end() - excess;
+        recycle(first, first + excess);
+        rows_.erase(first, first + excess);
+    }
     return n - got;
 }
 
 void PageModel::topOrBottom(bool top) {
+    recycle(rows_.begin(), rows_.end());
     rows_.clear();
-    if (top)
-        store_.setToStart(cursor_);
-    else
-        store_.setToEnd(cursor_);
+    rejoin_ = true;
+    startAt(cursor_, top);
     fill(top, pageSize_);
     highlight_ = rows_.empty() ? 0 : top ? 1 : static_cast<int>(rows_.size());
 }
@@ -230,10 +341,16 @@ void PageModel::locate(const Row& keyValues, Position saved) {
 
 void PageModel::refill(const Row& keyValues, Position saved, Fallback fallback) {
     failed_ = false;
+    recycle(rows_.begin(), rows_.end());
     rows_.clear();
-    // The first accepted record at or after the values and the ones after it, in one read.
-    store_.setToValues(cursor_, keyValues);
-    readAccepted(true, pageSize_, [this](StoredRow&& r) { rows_.push_back(std::move(r)); });
+    rejoin_ = true;
+    // The first accepted record at or after the values and the ones after it, in one read; values
+    // before the range stand for its first record.
+    if (rangeOrder(keyValues) < 0)
+        startAt(cursor_, true);
+    else
+        store_.setToValues(cursor_, keyValues);
+    readAccepted(true, pageSize_, [this](StoredRow& r) { rows_.push_back(std::move(r)); });
     if (rows_.empty()) {
         if (!failed_) topOrBottom(false);
     } else {
@@ -280,7 +397,7 @@ void PageModel::afterAction() {
         follower = rows_[at + 1].stamp.pos;
     } else {
         store_.setToRecord(cursor_, rows_[at]);
-        readAccepted(true, 1, [&follower](StoredRow&& r) { follower = r.stamp.pos; });
+        readAccepted(true, 1, [&follower](StoredRow& r) { follower = r.stamp.pos; });
     }
     const StoredRow removed = std::move(rows_[at]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -355,9 +472,9 @@ void PageModel::rebuildSteps() {
     if (field.type == store::FieldType::String) return;
     store::Cursor ends = cursor_;
     std::vector<StoredRow> head, tail;
-    store_.setToStart(ends);
-    if (store_.nextPage(ends, 1, head)) return;
-    store_.setToEnd(ends);
+    startAt(ends, true);
+    if (store_.nextPage(ends, 1, head) || rangeOrder(head.front().row) != 0) return;
+    startAt(ends, false);
     if (store_.previousPage(ends, 1, tail)) return;
     const auto slot = static_cast<std::size_t>(field.slot);
     const std::int64_t low = numberOf(head.front().row.values[slot]);
@@ -449,7 +566,39 @@ Error PageModel::reloadCurrent(StoredRow& out) {
     return store_.getAt(definition_.table, cur->stamp.pos, out.row, &out.stamp, true);
 }
 
+const std::vector<store::Value>& PageModel::joined(std::size_t row) const {
+    static const std::vector<store::Value> kNone;
+    if (row >= rows_.size()) return kNone;
+    const std::int64_t id = rows_[row].stamp.pos.id;
+    if (row < joined_.size() && joined_[row].id == id) return joined_[row].values;
+    // A page trimmed by a smaller page size keeps its joins, shifted.
+    for (const Joined& j : joined_)
+        if (j.id == id) return j.values;
+    return kNone;
+}
+
+// Rows still on the page keep what was looked up for them unless a refill came in between; the
+// others are looked up now, and the joins of rows that left the page are dropped.
+void PageModel::joinRows() {
+    if (!definition_.join) return;
+    std::vector<Joined> next;
+    next.reserve(rows_.size());
+    for (const StoredRow& r : rows_) {
+        const auto kept =
+            rejoin_ ? joined_.end() : std::ranges::find_if(joined_, [&](const Joined& j) {
+                return j.id == r.stamp.pos.id && j.version == r.stamp.version;
+            });
+        if (kept != joined_.end())
+            next.push_back(std::move(*kept));
+        else
+            next.push_back({r.stamp.pos.id, r.stamp.version, definition_.join(r)});
+    }
+    joined_ = std::move(next);
+    rejoin_ = false;
+}
+
 void PageModel::changed() {
+    joinRows();
     if (onChanged_) onChanged_();
 }
 

@@ -1,8 +1,9 @@
 // The page of a list window: the records of one table shown in the order of the chosen sort tab,
-// restricted by that tab's filter and by the view's own record check. Every movement reads only as
-// many records as it shows (keyset pages of the store), so its cost does not grow with the table;
-// a record check that rejects most rows reads on in bounded batches, never the whole table at once.
-// The model keeps whole records (with their positions) for the rows; the window decides what to
+// restricted by that tab's filter, by a range of leading key values where the tab names one, and by
+// the view's own record check. Every movement reads only as many records as it shows (keyset pages
+// of the store), so its cost does not grow with the table; a record check that rejects most rows
+// reads on in bounded batches, never the whole table at once. The model keeps whole records (with
+// their positions, and what a join looked up for them) for the rows; the window decides what to
 // show.
 #pragma once
 
@@ -24,6 +25,11 @@ struct SortOrder {
     int locatorField = -1;    // field index (TableDef::fields) typed characters locate by; -1: none
     bool thumbSteps = false;  // the scroll thumb follows a step table over the key's first field
     std::string tip;          // English tip of the tab; may be empty
+    // Names bound for the filters (GlobalUser, a window variable) whose values the first key
+    // components must equal, one per component; empty for the whole order. The view then reads
+    // from the first such record to the last only, so it costs what those records cost however
+    // many others the key holds.
+    std::vector<std::string> range{};
 };
 
 struct ListDefinition {
@@ -31,6 +37,11 @@ struct ListDefinition {
     std::vector<SortOrder> orders;  // at least one; the first is the default order
     // Accept (true) or skip (false) a record the store returned; null accepts every record.
     std::function<bool(const store::Row&)> recordCheck;
+    // Values looked up for each record that enters the page (the assignment of a reminder, say),
+    // in an order the view chooses. They are kept with the row while it stays on the page and
+    // looked up again by every refill, so a refresh shows what the other table holds now. Null
+    // when the rows need nothing looked up.
+    std::function<std::vector<store::Value>(const store::StoredRow&)> join{};
 };
 
 enum class Movement { RowUp, RowDown, PageUp, PageDown, Top, Bottom };
@@ -92,6 +103,9 @@ class PageModel {
     int highlight() const { return highlight_; }  // 1-based; 0 when empty
     void setHighlight(int row);                   // a click; clamped to the rows
     const store::StoredRow* current() const;      // the highlighted record or null
+    // The values the definition's join looked up for the row with that 0-based index; empty
+    // without a join.
+    const std::vector<store::Value>& joined(std::size_t row) const;
     bool empty() const { return rows_.empty(); }
     bool scrollBarVisible() const { return static_cast<int>(rows_.size()) >= pageSize_; }
     int thumb() const { return thumb_; }
@@ -110,11 +124,15 @@ class PageModel {
 
   private:
     enum class Fallback { Found, Last };
-    using Sink = std::function<void(store::StoredRow&&)>;
+    // Takes an accepted record; what it leaves in the row is storage for the next read.
+    using Sink = std::function<void(store::StoredRow&)>;
 
     void reopen();
     int fill(bool forward, int n);
     int readAccepted(bool forward, int n, const Sink& sink);
+    // Hands rows leaving the page to the reading storage (their place gets what was there).
+    void recycle(std::vector<store::StoredRow>::iterator first,
+                 std::vector<store::StoredRow>::iterator last);
     bool accepts(const store::Row& row) const;
     void refill(const store::Row& keyValues, store::Position saved, Fallback fallback);
     void topOrBottom(bool top);
@@ -123,7 +141,22 @@ class PageModel {
     void stepThumb();
     int indexOf(store::Position pos) const;
     store::Row keyValuesFrom(const store::Row& source, int keepComponents) const;
+    void joinRows();
     void changed();
+    // Takes the values of the order's range from the bindings.
+    void bindRange(const SortOrder& order);
+    // Positions the cursor before the first (top) or after the last record of the view.
+    void startAt(store::Cursor& cursor, bool top);
+    // Where a record's key lies against the range of the current order, in reading order: below
+    // it (-1), in it (0) or above it (1); always 0 without a range.
+    int rangeOrder(const store::Row& row) const;
+
+    // What the join looked up for the record at that position and version.
+    struct Joined {
+        std::int64_t id = 0;
+        std::int64_t version = 0;
+        std::vector<store::Value> values;
+    };
 
     store::Store& store_;
     ListDefinition definition_;
@@ -132,12 +165,19 @@ class PageModel {
     int pageSize_ = 20;
     int order_ = 0;
     std::vector<store::StoredRow> rows_;
+    std::vector<store::StoredRow> batch_;  // the last batch read, and storage for the next
     int highlight_ = 0;
     int thumb_ = 0;
     std::vector<std::int64_t> steps_;
     bool stepsDescending_ = false;
     std::vector<FillProblem> problems_;
     bool failed_ = false;  // a read failed during the current refill: stop reading
+
+    store::Row range_;         // the values of the current order's range, in a row of the table
+    int rangeComponents_ = 0;  // how many key components the range fixes; 0: none
+
+    std::vector<Joined> joined_;  // one per row, in the rows' order, after every change
+    bool rejoin_ = false;         // a refill happened since: every join is looked up again
     std::function<void()> onChanged_;
 };
 

@@ -92,8 +92,8 @@ TEST_F(AssignmentFormTest, TheReminderFormGetsItsRequestAndTheReminderReadWithWa
     ASSERT_EQ(f->reminders().size(), 1u);
     EXPECT_TRUE(f->controls().remindersRed);
     EXPECT_TRUE(f->controls().changeReminder);
-    f->changeReminder(0);
-    f->deleteReminder(0);
+    f->changeReminder();
+    f->deleteReminder();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].first, RequestedAction::Insert);
     EXPECT_EQ(calls[0].second, Reminder{}) << "an Insert starts from a cleared reminder";

@@ -183,15 +183,17 @@ class AssignmentFormTest : public shell::test::StartedStationTest {
         return n;
     }
 
-    // Makes the station's writes of one kind to ASSIGNMENT fail until allowed again.
-    void refuse(const std::string& event) {
+    // Makes the station's writes of one kind to a table (ASSIGNMENT unless named by its stored
+    // name) fail until allowed again.
+    void refuse(const std::string& event, const std::string& table = "ASSIGNME") {
         ASSERT_TRUE(store()
-                        .execRaw("CREATE TEMP TRIGGER refuse_" + event + " BEFORE " + event +
-                                 " ON main.ASSIGNME BEGIN SELECT RAISE(FAIL, 'refused'); END")
+                        .execRaw("CREATE TEMP TRIGGER refuse_" + table + "_" + event + " BEFORE " +
+                                 event + " ON main." + table +
+                                 " BEGIN SELECT RAISE(FAIL, 'refused'); END")
                         .ok());
     }
-    void allow(const std::string& event) {
-        ASSERT_TRUE(store().execRaw("DROP TRIGGER temp.refuse_" + event).ok());
+    void allow(const std::string& event, const std::string& table = "ASSIGNME") {
+        ASSERT_TRUE(store().execRaw("DROP TRIGGER temp.refuse_" + table + "_" + event).ok());
     }
 
     // The person list: chooses `person` (or cancels when empty) and notes the request it ran with.

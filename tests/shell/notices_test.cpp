@@ -1,13 +1,19 @@
 // The due and unseen rules and the start-up notices on real tables: which open assignments each
-// reader visits (once each, names compared exactly although the keys fold case), and when each
-// notice is shown with its beep.
+// reader visits (once each, names compared exactly although the keys fold case), when each
+// notice is shown with its beep, and that the working lists show what the notices find.
 #include "shell/notices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 
 #include "support/station_harness.h"
+#include "support/store_fixture.h"
+#include "views/current_reminders.h"
+#include "views/due_now.h"
+#include "views/unseen.h"
 
 namespace tp::shell {
 namespace {
@@ -233,6 +239,103 @@ TEST(StartupNotices, EachNoticeBeepsAndIsShownDueFirst) {
     showStartupNotices({false, false}, station.prompter, station.tr);
     EXPECT_EQ(station.prompter.beeps, 0);
     EXPECT_TRUE(station.prompter.shown.empty());
+}
+
+// The working lists apply the same rules through their record checks: on one set of records, Due
+// Now (as a user without extra rights), Current Reminders (the rows with the alarm on) and the
+// Unseen list show exactly what the notices' readers visit.
+class ListsAgreeTest : public test::StartedStationTest {};
+
+TEST_F(ListsAgreeTest, TheListsShowWhatTheNoticesFind) {
+    const Long T = kToday;
+    tp::test::openTables(*station->store, {TableId::Assignment, TableId::Reminder});
+    // number, person, giver, due, closed, seen, secondary, priority
+    const Given given[] = {
+        {1, "ann", "bob", T, 0, 1, 0, 5},         {2, "ann", "bob", 0, 0, 0, 0, 2},
+        {3, "ann", "bob", T + 1, 0, 0, 0, 1},     {4, "ann", "bob", T, 0, 1, 1, 4},
+        {5, "ann", "bob", T - 5, T - 1, 0, 0, 3}, {6, "bob", "ann", T - 1, 0, 0, 0, 1},
+        {7, "ann", "ann", T, 0, 0, 0, 6},         {8, "ANN", "bob", T, 0, 0, 0, 1},
+        {9, "bob", "ANN", T, 0, 0, 0, 1},         {10, "carl", "bob", T, 0, 0, 0, 1},
+    };
+    for (const Given& g : given) {
+        Assignment a;
+        a.AssignNumber = g.number;
+        a.Person = g.person;
+        a.UserName = g.giver;
+        a.DueDate = g.due;
+        a.CloseDate = g.closed;
+        a.Seen = g.seen;
+        a.Secondary = g.secondary;
+        a.Priority = g.priority;
+        ASSERT_TRUE(station->store->add(a).ok());
+    }
+    const Noted noted[] = {{"ann", T, 1},     {"ann", T - 3, 1}, {"ann", T, 0},
+                           {"ann", T + 1, 1}, {"ANN", T, 1},     {"bob", T, 1}};
+    Long reminder = 0;
+    for (const Noted& n : noted) {
+        Reminder r;
+        r.User = n.user;
+        r.Date = n.date;
+        r.AlarmFlag = n.alarm;
+        r.RemindNumber = ++reminder;
+        r.AssignNumber = reminder;
+        ASSERT_TRUE(station->store->add(r).ok());
+    }
+    station->session.GlobalUser = "ann";
+    station->session.GlobalUserAccess = 0;
+    shell::WindowTable windows;
+    const assign::RuleTexts texts;
+
+    // The numbers a list shows (`pick` names a row's number, 0 to leave it out), sorted.
+    const auto listed = [](std::unique_ptr<views::ListPresenter> list,
+                           const std::function<Long(const store::Row&)>& pick) {
+        EXPECT_TRUE(list->open());
+        list->resize(50);
+        std::vector<Long> numbers;
+        for (const auto& r : list->model().rows())
+            if (const Long n = pick(r.row)) numbers.push_back(n);
+        std::ranges::sort(numbers);
+        return numbers;
+    };
+    const auto assignment = [](const store::Row& r) {
+        return store::fromRow<Assignment>(r).AssignNumber;
+    };
+    const auto visited = [](auto reader) {
+        std::vector<Long> numbers;
+        EXPECT_TRUE(reader([&](const auto& record, const store::Stamp&) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(record)>, Reminder>)
+                            numbers.push_back(record.RemindNumber);
+                        else
+                            numbers.push_back(record.AssignNumber);
+                        return true;
+                    }).ok());
+        std::ranges::sort(numbers);
+        return numbers;
+    };
+    store::Store& s = *station->store;
+
+    const std::vector<Long> due =
+        visited([&](const AssignmentVisitor& v) { return forEachDue(s, "ann", T, v); });
+    EXPECT_EQ(due, (std::vector<Long>{1, 2, 6, 7}));
+    EXPECT_EQ(listed(views::makeDueNowList(station->session, windows, texts,
+                                           [](Long d) { return std::to_string(d); }),
+                     assignment),
+              due);
+
+    const std::vector<Long> unseen =
+        visited([&](const AssignmentVisitor& v) { return forEachUnseen(s, "ann", v); });
+    EXPECT_EQ(unseen, (std::vector<Long>{2, 3}));
+    EXPECT_EQ(listed(views::makeUnseenList(station->session, windows), assignment), unseen);
+
+    const std::vector<Long> alarms =
+        visited([&](const ReminderVisitor& v) { return forEachAlarm(s, "ann", T, v); });
+    EXPECT_EQ(alarms, (std::vector<Long>{1, 2}));
+    EXPECT_EQ(listed(views::makeCurrentRemindersList(station->session, windows),
+                     [](const store::Row& r) {
+                         const Reminder reminder = store::fromRow<Reminder>(r);
+                         return reminder.AlarmFlag == 1 ? reminder.RemindNumber : 0;
+                     }),
+              alarms);
 }
 
 }  // namespace

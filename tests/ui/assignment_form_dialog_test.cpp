@@ -1,8 +1,8 @@
 // The assignment form's window as a person uses it: a new assignment typed with the keyboard
 // (reaching the Person field opens the person list, Enter saves), OK disabled until the
 // assignment is complete, tab captions turning red, tabs hidden and buttons disabled as the
-// presenter says, Esc asking before it throws typed work away, and the Text File button writing
-// what is on the screen.
+// presenter says, Esc asking before it throws typed work away, the reminder buttons working on the
+// highlighted row, and the Text File button writing what is on the screen.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +13,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <fstream>
 
 #include "assign/ui/assignment_form_dialog.h"
-#include "shell/ui/form_parts.h"
 #include "shell/startup.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 #include "support/temp_folder.h"
@@ -159,6 +160,36 @@ TEST_F(AssignmentFormDialogTest, EscAsksBeforeThrowingTypedWorkAway) {
     test::pressKey(Qt::Key_Escape);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(stored(number)) << "the record added at opening is gone";
+}
+
+TEST_F(AssignmentFormDialogTest, TheReminderButtonsWorkOnTheHighlightedRow) {
+    std::vector<std::pair<RequestedAction, Long>> runs;
+    windows.set(WindowId::ReminderForm, [&](shell::Session& s) {
+        auto& r = s.buffers.of<Reminder>();
+        if (s.requestedAction == RequestedAction::Insert) {
+            r.record.RemindNumber = static_cast<Long>(runs.size()) + 1;
+            r.record.AssignNumber = s.buffers.of<Assignment>().record.AssignNumber;
+            r.record.Note = "note " + std::to_string(r.record.RemindNumber);
+            EXPECT_TRUE(s.store.add(r.record, &r.stamp).ok());
+        }
+        runs.emplace_back(s.requestedAction, r.record.RemindNumber);
+        return WindowResult::Completed;
+    });
+    auto dialog = insert();
+    ASSERT_TRUE(test::showActive(*dialog));
+    QTreeWidget* list = dialog->reminderList();
+    EXPECT_FALSE(dialog->changeReminderButton()->isEnabled()) << "no reminder yet";
+    dialog->insertReminderButton()->click();
+    dialog->insertReminderButton()->click();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1)) << "the reminder just added";
+    EXPECT_EQ(dialog->tabs()->tabBar()->tabTextColor(AssignmentFormDialog::RemindersTab),
+              QColor(Qt::red));
+
+    list->setCurrentItem(list->topLevelItem(0));
+    dialog->changeReminderButton()->click();
+    EXPECT_EQ(runs.back(), std::make_pair(RequestedAction::Change, Long{1}));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 }
 
 TEST_F(AssignmentFormDialogTest, TheTextFileButtonWritesWhatIsShown) {

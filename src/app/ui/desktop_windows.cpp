@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "assign/ui/assignment_form_dialog.h"
+#include "assign/ui/reminder_dialog.h"
 #include "assign/ui/repeat_dialog.h"
 #include "people/people_list.h"
 #include "people/ui/anniversary_dialog.h"
@@ -15,8 +16,10 @@
 #include "shell/ui/form_parts.h"
 #include "shell/ui/frame_items.h"
 #include "shell/ui/qt_text.h"
+#include "views/current_reminders.h"
 #include "views/ui/due_now_window.h"
 #include "views/ui/list_window.h"
+#include "views/unseen.h"
 
 namespace tp::app::ui {
 
@@ -83,6 +86,9 @@ void DesktopWindows::Parts::registerWindows() {
     modal(WindowId::RepeatRules, [this](Session& s, QWidget* parent) {
         return assign::ui::runRepeatDialog(s, ruleTexts, parent);
     });
+    modal(WindowId::ReminderForm, [this](Session& s, QWidget* parent) {
+        return assign::ui::runReminderForm(s, table, parent);
+    });
     modal(WindowId::Calendar, [](Session& s, QWidget* parent) {
         return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
                                                           : WindowResult::Cancelled;
@@ -122,6 +128,14 @@ void DesktopWindows::connectFrame() {
     f.connectAction(frame::kAssignmentsDueNow, [&p] {
         p.session.requestedAction = RequestedAction::None;
         views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
+    });
+    f.connectAction(frame::kCurrentReminders, [&p] {
+        p.session.requestedAction = RequestedAction::None;
+        views::ui::showListWindow(p.frame, views::makeCurrentRemindersList(p.session, p.table));
+    });
+    f.connectAction(frame::kUnseenAssignments, [&p] {
+        p.session.requestedAction = RequestedAction::None;
+        views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
     });
 }
 

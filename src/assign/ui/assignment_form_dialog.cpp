@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "shell/ui/dialog_parts.h"
 #include "shell/ui/form_parts.h"
@@ -328,6 +327,11 @@ void AssignmentFormDialog::connectEdits() {
         presenter_.selectProject(currentRow(projects_));
         refresh();
     });
+    connect(reminders_, &QTreeWidget::currentItemChanged, this, [this] {
+        if (loading_) return;
+        presenter_.selectReminder(currentRow(reminders_));
+        refresh();
+    });
 
     const auto on = [this](QAbstractButton* b, std::function<void()> action) {
         connect(b, &QAbstractButton::clicked, this, [this, action] { act(action); });
@@ -338,8 +342,8 @@ void AssignmentFormDialog::connectEdits() {
     on(addProject_, [&p] { p.addToProject(); });
     on(deleteProject_, [&p] { p.deleteFromProject(); });
     on(insertReminder_, [&p] { p.insertReminder(); });
-    on(changeReminder_, [this, &p] { p.changeReminder(currentRow(reminders_)); });
-    on(deleteReminder_, [this, &p] { p.deleteReminder(currentRow(reminders_)); });
+    on(changeReminder_, [&p] { p.changeReminder(); });
+    on(deleteReminder_, [&p] { p.deleteReminder(); });
     on(duplicate_, [&p] { p.duplicate(); });
     on(print_, [&p] { p.print(); });
     on(textFile_, [&p] { p.writeTextFile(); });
@@ -435,14 +439,12 @@ void AssignmentFormDialog::loadLists() {
         new QTreeWidgetItem(projects_, {toQString(link.Name), QString::number(link.AssignNumber)});
     if (presenter_.selectedProject() >= 0)
         projects_->setCurrentItem(projects_->topLevelItem(presenter_.selectedProject()));
-    const int reminderRow = currentRow(reminders_);
     reminders_->clear();
     for (const Reminder& r : presenter_.reminders())
         new QTreeWidgetItem(reminders_, {shortDateText(r.Date), toQString(r.Note),
                                          QString::number(r.AssignNumber)});
-    if (reminders_->topLevelItemCount() > 0)
-        reminders_->setCurrentItem(reminders_->topLevelItem(
-            std::clamp(reminderRow, 0, reminders_->topLevelItemCount() - 1)));
+    if (presenter_.selectedReminder() >= 0)
+        reminders_->setCurrentItem(reminders_->topLevelItem(presenter_.selectedReminder()));
 }
 
 void AssignmentFormDialog::refresh() {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,7 +14,6 @@
 #include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
-#include "store/dates.h"
 
 namespace tp::people::ui {
 
@@ -43,26 +41,15 @@ AnniversaryDialog::AnniversaryDialog(shell::Session& session, shell::Windows& wi
     person_->setToolTip(toQString(t.personTip));
     shell::ui::addLabelledRow(form, t.personLabel, person_, this);
 
-    date_ = new QLineEdit(this);
-    date_->setObjectName(QStringLiteral("date"));
-    date_->setToolTip(toQString(t.dateTip));
-    date_->setMinimumWidth(
-        date_->fontMetrics().horizontalAdvance(longDateText(dayNumber(2000, 9, 27))) + 16);
+    const shell::ui::DateEntry dateRow = shell::ui::dateEntry(t.dateTip, t.calendar, this);
+    date_ = dateRow.entry;
+    calendar_ = dateRow.calendar;
     connect(date_, &QLineEdit::editingFinished, this, [this] { takeDate(); });
-    calendar_ = new QPushButton(toQString(t.calendar), this);
-    calendar_->setObjectName(QStringLiteral("calendar"));
-    calendar_->setAutoDefault(false);
     connect(calendar_, &QPushButton::clicked, this, [this] {
         presenter_.lookUpDate();
         date_->setText(longDateText(presenter_.anniversary().Date));
     });
-    auto* dateRow = new QWidget(this);
-    auto* dateLayout = new QHBoxLayout(dateRow);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    dateLayout->addWidget(date_, 1);
-    dateLayout->addWidget(calendar_);
-    form->addRow(new QLabel(toQString(t.dateLabel), this), dateRow);
-    static_cast<QLabel*>(form->labelForField(dateRow))->setBuddy(date_);
+    shell::ui::addLabelledRow(form, t.dateLabel, dateRow.row, this, date_);
 
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("note"));

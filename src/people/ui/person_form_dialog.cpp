@@ -4,7 +4,6 @@
 // delete is Qt's override cursor.
 #include "people/ui/person_form_dialog.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,13 +52,7 @@ QString fieldName(PersonField field) {
 }
 
 PersonFormOptions withBusyCursor(PersonFormOptions options) {
-    if (!options.busy)
-        options.busy = [](bool on) {
-            if (on)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            else
-                QApplication::restoreOverrideCursor();
-        };
+    if (!options.busy) options.busy = shell::ui::showBusy;
     return options;
 }
 

@@ -8,9 +8,10 @@
 
 namespace tp::shell::ui {
 
-void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent) {
+void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent,
+                    QWidget* buddy) {
     auto* text = new QLabel(toQString(label), parent);
-    text->setBuddy(field);
+    text->setBuddy(buddy ? buddy : field);
     form->addRow(text, field);
 }
 
@@ -30,6 +31,7 @@ OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout, std::string_view ok,
     row->addWidget(b.ok);
     row->addWidget(b.cancel);
     layout->addLayout(row);
+    b.row = row;
     layout->setSizeConstraint(QLayout::SetFixedSize);
     return b;
 }

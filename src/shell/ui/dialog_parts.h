@@ -17,10 +17,13 @@ namespace tp::shell::ui {
 struct OkCancel {
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
+    QHBoxLayout* row = nullptr;  // the buttons' row, for buttons after them (Help)
 };
 
-// Adds a row to the form with a label whose buddy is the field.
-void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent);
+// Adds a row to the form with a label whose buddy is the field, or `buddy` when the field is a
+// row of widgets.
+void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent,
+                    QWidget* buddy = nullptr);
 
 // Adds the OK / Cancel row to the dialog's layout, wired to accept() and reject(), and fixes the
 // dialog's size to its contents.

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 
@@ -66,6 +68,31 @@ std::optional<Long> parseDate(const QString& text) {
         if (day != 0) return day;
     }
     return std::nullopt;
+}
+
+DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget* parent) {
+    DateEntry d;
+    d.row = new QWidget(parent);
+    d.entry = new QLineEdit(d.row);
+    d.entry->setObjectName(QStringLiteral("date"));
+    d.entry->setToolTip(toQString(tip));
+    d.entry->setMinimumWidth(
+        d.entry->fontMetrics().horizontalAdvance(longDateText(dayNumber(2000, 9, 27))) + 16);
+    d.calendar = new QPushButton(toQString(calendarText), d.row);
+    d.calendar->setObjectName(QStringLiteral("calendar"));
+    d.calendar->setAutoDefault(false);
+    auto* layout = new QHBoxLayout(d.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d.entry, 1);
+    layout->addWidget(d.calendar);
+    return d;
+}
+
+void showBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 }  // namespace tp::shell::ui

@@ -1,5 +1,6 @@
 // Pieces the form windows share: the Help button that opens the window's help topic as F1 does,
-// and dates shown and typed in the locale's short and long formats (blank for day 0).
+// dates shown and typed in the locale's short and long formats (blank for day 0), the date entry
+// with its "Cal" button, and the busy cursor.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include "store/records.h"
 
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -22,5 +24,17 @@ QString longDateText(Long day);
 // A date typed in the locale's long or short format (or as yyyy-mm-dd): its day number, 0 for a
 // blank text, nothing when the text is no date.
 std::optional<Long> parseDate(const QString& text);
+
+// A date entry wide enough for any long date with its "Cal" button beside it, in one row widget
+// for a form layout. The entry is named "date", the button "calendar" (never a default button).
+struct DateEntry {
+    QWidget* row = nullptr;
+    QLineEdit* entry = nullptr;
+    QPushButton* calendar = nullptr;
+};
+DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget* parent);
+
+// The wait cursor on (true) or off again (false): the presenters' busy callback.
+void showBusy(bool busy);
 
 }  // namespace tp::shell::ui

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "shell/ui/help_keys.h"
@@ -97,10 +98,14 @@ void ListWindow::build() {
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (!config.tip.empty()) table_->setToolTip(toQString(tr.translate(config.tip)));
     QHeaderView* rows = table_->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    std::size_t lines = 1;
+    for (const ListColumn& c : config.columns)
+        lines = std::max(lines, 1 + c.below.size());
+    rows->setDefaultSectionSize(static_cast<int>(lines) * table_->fontMetrics().height() + 6);
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionsClickable(false);
     header->setHighlightSections(false);

@@ -17,8 +17,13 @@ using shell::ui::toQString;
 PageTableModel::PageTableModel(const PageModel& page, std::vector<ListColumn> columns,
                                const Translator& translator, QObject* parent)
     : QAbstractTableModel(parent), page_(page), columns_(std::move(columns)) {
-    for (const ListColumn& c : columns_)
-        headings_.push_back(toQString(translator.translate(c.heading)));
+    // A cell of several lines has a heading of as many lines.
+    for (const ListColumn& c : columns_) {
+        QString heading = toQString(translator.translate(c.heading));
+        for (const ListColumn& line : c.below)
+            heading += u'\n' + toQString(translator.translate(line.heading));
+        headings_.push_back(heading);
+    }
 }
 
 int PageTableModel::rowCount(const QModelIndex& parent) const {
@@ -40,10 +45,16 @@ QVariant PageTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const ListColumn& column = columns_[static_cast<std::size_t>(index.column())];
     switch (role) {
-        case Qt::DisplayRole:
-            return format(column.format,
-                          column.valueOf(page_.definition().table,
-                                         page_.rows()[static_cast<std::size_t>(index.row())]));
+        case Qt::DisplayRole: {
+            const auto row = static_cast<std::size_t>(index.row());
+            const store::StoredRow& record = page_.rows()[row];
+            const std::vector<store::Value>& joined = page_.joined(row);
+            const store::TableId table = page_.definition().table;
+            QString text = format(column.format, column.valueOf(table, record, joined));
+            for (const ListColumn& line : column.below)
+                text += u'\n' + format(line.format, line.valueOf(table, record, joined));
+            return text;
+        }
         case Qt::TextAlignmentRole:
             return column.format == ColumnFormat::Integer
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
@@ -64,7 +75,12 @@ void PageTableModel::reload() {
     std::vector<std::pair<std::int64_t, std::int64_t>> rows;
     for (const store::StoredRow& r : page_.rows())
         rows.emplace_back(r.stamp.pos.id, r.stamp.version);
-    if (rows == shown_) return;
+    if (rows == shown_) {
+        // The same records may show other looked-up values (a refill looked them up again).
+        if (page_.definition().join && !rows.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     shown_ = std::move(rows);
     endResetModel();

@@ -1,6 +1,7 @@
 // The rows of a list window's page as a Qt table model: one row per page entry, one column per
 // ListColumn, texts formatted here (numbers right-aligned, day numbers as the locale's short date,
-// blank for no date). The model only mirrors the PageModel; it is reset whenever the page changes.
+// blank for no date); a column with lines below shows them in the same cell, one per text line.
+// The model only mirrors the PageModel; it is reset whenever the page changes.
 #pragma once
 
 #include <QAbstractTableModel>

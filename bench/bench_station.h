@@ -1,0 +1,56 @@
+// A station of the program for benchmarks that drive windows: a session over a data set's store,
+// logged in as one user on the data set's reference day, with no window registered. Message boxes
+// answer with their default button and are remembered: a benchmark that met one has met an error
+// (a failed read, a refused filter, a stop) and reports it instead of a figure.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "shell/session.h"
+#include "shell/windows.h"
+#include "store/dates.h"
+#include "store/open_routine.h"
+#include "store/prompter.h"
+#include "store/translator.h"
+#include "store/warnings.h"
+
+namespace tp::bench {
+
+class RecordingPrompter final : public Prompter {
+  public:
+    int show(const MessageBox& box) override {
+        last = box.caption + ": " + box.text;
+        return box.defaultButton;
+    }
+    void endProgram(const std::string& text) override { last = "end: " + text; }
+    std::string last;  // the last box shown or end text; empty while nothing was shown
+};
+
+struct Station {
+    // `config` is the folder of the settings files (created by the caller).
+    Station(store::Store& store, const std::filesystem::path& config, std::string user, Byte access,
+            Long today)
+        : warnings(prompter, translator),
+          opener(store, warnings, prompter, translator),
+          settings(shell::Settings::load(config)),
+          clock(LocalMoment{today, 0}),
+          session(shell::SessionServices{store, translator, prompter, warnings, opener, settings,
+                                         clock},
+                  config) {
+        session.GlobalUser = std::move(user);
+        session.GlobalUserAccess = access;
+    }
+
+    IdentityTranslator translator;
+    RecordingPrompter prompter;
+    store::StandardWarnings warnings;
+    store::OpenRoutine opener;
+    shell::Settings settings;
+    FixedClock clock;
+    shell::Session session;
+    shell::WindowTable windows;
+};
+
+}  // namespace tp::bench

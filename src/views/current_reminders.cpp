@@ -1,0 +1,162 @@
+// Current Reminders on the list mechanism: one order over REM:DATE_KEY with a thumb step table on
+// the date, rows joined to their assignment through ASS:NUMBER_KEY, and View as the list's Change
+// action on that assignment, so double-click, Ctrl+Enter, the popup and the frame's Change button
+// all open it. Alert re-reads the reminder by position (with change watching) rather than by its
+// key values: two reminders of one assignment on one day share those.
+#include "views/current_reminders.h"
+
+#include "shell/notices.h"
+#include "shell/stop.h"
+#include "store/integrity.h"
+
+namespace tp::views {
+
+namespace {
+
+using shell::Session;
+using store::Error;
+using store::TableId;
+
+// translated-texts begin
+constexpr const char* kTitle = "Current Reminders";
+constexpr const char* kTip = "Current reminders";
+constexpr const char* kDate = "Date";
+constexpr const char* kNote = "Note";
+constexpr const char* kAssignment = "Assignment";
+constexpr const char* kPerson = "Person";
+constexpr const char* kAlarmFlag = "Alarm Flag";
+constexpr const char* kAssignNumber = "Assign Number";
+constexpr const char* kUser = "User";
+constexpr const char* kView = "View";
+constexpr const char* kViewTip = "Change or view details of assignment";
+constexpr const char* kDelete = "Delete";
+constexpr const char* kDeleteTip = "Permanently delete this reminder";
+constexpr const char* kAlert = "Alert";
+constexpr const char* kAlertTip = "Toggle alert status";
+constexpr const char* kPrint = "Print";
+constexpr const char* kPrintTip = "Print current reminders";
+// translated-texts end
+
+constexpr const char* kHelpKey = "~Current_Reminders_Window";
+constexpr const char* kFilter = "(REM:DATE <= TODAY() AND REM:User = GlobalUser)";
+constexpr int kRetrievalWarning = 35;  // "Record Retrieval Error"
+
+int field(const char* name) {
+    return store::tableDef(TableId::Reminder).findField(name);
+}
+
+// A line under a column's first one.
+ListColumn line(const char* heading, int field, ColumnFormat format, int joined = -1) {
+    ListColumn c;
+    c.heading = heading;
+    c.field = field;
+    c.format = format;
+    c.joined = joined;
+    return c;
+}
+
+std::vector<store::Value> assignmentOf(store::Store& store, const store::StoredRow& reminder) {
+    Assignment a;
+    a.AssignNumber = store::fromRow<Reminder>(reminder.row).AssignNumber;
+    if (store.get("NUMBER_KEY", a)) return {};
+    return {a.Name, a.Person, std::int64_t{a.AssignNumber}};
+}
+
+// The form works on the highlighted reminder's assignment, read with change watching.
+bool loadAssignment(ListPresenter& list) {
+    Session& s = list.session();
+    auto& buffer = s.buffers.of<Assignment>();
+    Assignment a;
+    a.AssignNumber = s.buffers.of<Reminder>().record.AssignNumber;
+    store::Stamp stamp;
+    if (const Error e = s.store.get("NUMBER_KEY", a, &stamp, true)) {
+        s.warnings.show(kRetrievalWarning, e, store::tableDef(TableId::Assignment).label);
+        return false;
+    }
+    buffer.record = std::move(a);
+    buffer.stamp = stamp;
+    return true;
+}
+
+}  // namespace
+
+void deleteHighlightedReminder(ListPresenter& list) {
+    Session& s = list.session();
+    if (const Error e = list.loadCurrent()) {
+        if (e.code != store::kEndOfFile) shell::stop(s.prompter, s.translator, e.describe());
+        return;
+    }
+    store::Integrity integrity(s.store, s.translator);
+    const store::RoutineResult r = integrity.deleteRecord<Reminder>(s.buffers.of<Reminder>().stamp);
+    if (!r.ok() && r.warning) s.warnings.show(*r.warning);
+    list.afterAction();
+}
+
+void toggleAlert(ListPresenter& list) {
+    if (list.loadCurrent()) return;
+    Session& s = list.session();
+    auto& buffer = s.buffers.of<Reminder>();
+    buffer.record.AlarmFlag = buffer.record.AlarmFlag == 1 ? 0 : 1;
+    // A write that fails (another station changed or removed the reminder) shows the stored one.
+    static_cast<void>(s.store.put(buffer.record, buffer.stamp));
+    list.locate(store::toRow(buffer.record), buffer.stamp.pos);
+}
+
+void printCurrentReminders(ListPresenter& list, shell::Windows& windows) {
+    Session& s = list.session();
+    s.reportOptions.SummaryFormat = 1;
+    // The report lists every current reminder, whether or not the highlighted one is still there.
+    list.loadCurrent();
+    windows.run(shell::WindowId::CurrentRemindersReport, s);
+    list.refresh();
+}
+
+std::unique_ptr<ListPresenter> makeCurrentRemindersList(Session& session, shell::Windows& windows) {
+    ListConfig c;
+    c.title = kTitle;
+    c.helpKey = kHelpKey;
+    c.tip = kTip;
+    c.definition.table = TableId::Reminder;
+    // One order: its tab is never shown.
+    c.definition.orders = {{kTitle, "DATE_KEY", kFilter, -1, true, {}}};
+    c.definition.recordCheck = [&session](const store::Row& row) {
+        return shell::isCurrentFor(store::fromRow<Reminder>(row), session.GlobalUser,
+                                   session.today());
+    };
+    c.definition.join = [&store = session.store](const store::StoredRow& r) {
+        return assignmentOf(store, r);
+    };
+    ListColumn note = line(kNote, field("Note"), ColumnFormat::Text);
+    note.width = 165;
+    note.below = {line(kAssignment, -1, ColumnFormat::Text, kJoinedName)};
+    ListColumn person = line(kPerson, -1, ColumnFormat::Text, kJoinedPerson);
+    person.width = 100;
+    person.below = {line(kAlarmFlag, field("AlarmFlag"), ColumnFormat::Integer)};
+    ListColumn assignNumber = line(kAssignNumber, -1, ColumnFormat::Integer, kJoinedNumber);
+    assignNumber.width = 92;
+    c.columns = {
+        {kDate, field("Date"), {}, ColumnFormat::ShortDate, 48, true},
+        std::move(note),
+        std::move(person),
+        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, true},
+        std::move(assignNumber),
+        {kUser, field("User"), {}, ColumnFormat::Text, 60, true},
+    };
+    c.actions = {
+        changeAction(kViewTip, kView),
+        customAction(kDelete, kDeleteTip, deleteHighlightedReminder),
+        customAction(kAlert, kAlertTip, toggleAlert, false),
+        customAction(
+            kPrint, kPrintTip, [&windows](ListPresenter& l) { printCurrentReminders(l, windows); },
+            false, false, false, shell::WindowId::CurrentRemindersReport),
+        closeAction(),
+        helpAction(),
+    };
+    c.record = bindRecord<Reminder>();
+    c.form = shell::WindowId::AssignmentForm;
+    c.loadForForm = loadAssignment;
+    c.lookupTables = {TableId::Assignment};
+    return std::make_unique<ListPresenter>(session, windows, std::move(c));
+}
+
+}  // namespace tp::views

@@ -1,0 +1,65 @@
+// Unseen assignments on the list mechanism: one order over ASS:SEENPERSON_KEY limited to the key
+// values (Unseen, GlobalUser) — the view variable Unseen, bound to 0, is the seen flag asked for —
+// so the list reads the user's unseen assignments only, never those of everybody else; no thumb
+// step table, and View as the list's Change action.
+#include "views/unseen.h"
+
+#include "shell/notices.h"
+
+namespace tp::views {
+
+namespace {
+
+using store::TableId;
+
+// translated-texts begin
+constexpr const char* kTitle = "View Unseen or Changed Assignments";
+constexpr const char* kName = "Name";
+constexpr const char* kDueDate = "Due Date";
+constexpr const char* kPriority = "Priority";
+constexpr const char* kAssignedDate = "Assigned Date";
+constexpr const char* kAssignNumber = "Assign Number";
+constexpr const char* kView = "View";
+constexpr const char* kViewTip = "View information on assignment";
+// translated-texts end
+
+constexpr const char* kHelpKey = "~Browse_Unseen_Assignments";
+// Not concluded. The range fixes the seen flag: an equality on the key's first field in the
+// filter too would make SQLite walk every unseen assignment up to the user's instead of seeking.
+constexpr const char* kFilter = "ASS:CloseDate = 0";
+
+int field(const char* name) {
+    return store::tableDef(TableId::Assignment).findField(name);
+}
+
+}  // namespace
+
+std::unique_ptr<ListPresenter> makeUnseenList(shell::Session& session, shell::Windows& windows) {
+    ListConfig c;
+    c.title = kTitle;
+    c.helpKey = kHelpKey;
+    c.definition.table = TableId::Assignment;
+    // One order: its tab is never shown.
+    c.definition.orders = {
+        {kTitle, "SEENPERSON_KEY", kFilter, -1, false, {}, {"Unseen", "GlobalUser"}}};
+    c.definition.recordCheck = [&session](const store::Row& row) {
+        return shell::isUnseenBy(store::fromRow<Assignment>(row), session.GlobalUser);
+    };
+    c.columns = {
+        {kName, field("Name"), {}, ColumnFormat::Text, 143, true},
+        {kDueDate, field("DueDate"), {}, ColumnFormat::ShortDate, 48, true},
+        {kPriority, field("Priority"), {}, ColumnFormat::Integer, 23, true},
+        {kAssignedDate, field("AssignedDate"), {}, ColumnFormat::ShortDate, 63, true},
+        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, true},
+    };
+    c.actions = {changeAction(kViewTip, kView), closeAction(), helpAction()};
+    c.record = bindRecord<Assignment>();
+    c.form = shell::WindowId::AssignmentForm;
+    c.opening = [](ListPresenter& l) {
+        l.model().bindings().set("Unseen", std::int64_t{0});
+        return true;
+    };
+    return std::make_unique<ListPresenter>(session, windows, std::move(c));
+}
+
+}  // namespace tp::views
