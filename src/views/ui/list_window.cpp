@@ -112,8 +112,14 @@ void ListWindow::build() {
     header->setStretchLastSection(true);
     for (std::size_t i = 0; i < config.columns.size(); ++i) {
         const int section = static_cast<int>(i);
-        header->resizeSection(section,
-                              dialogUnitsToPixels(config.columns[i].width, table_->fontMetrics()));
+        // A column is never narrower than its translated heading, so no heading is cut off.
+        int heading = 0;
+        const QString text = model_->headerData(section, Qt::Horizontal).toString();
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            heading = std::max(heading, header->fontMetrics().horizontalAdvance(line) + 16);
+        header->resizeSection(
+            section,
+            std::max(heading, dialogUnitsToPixels(config.columns[i].width, table_->fontMetrics())));
         if (!config.columns[i].resizable) header->setSectionResizeMode(section, QHeaderView::Fixed);
     }
     table_->installEventFilter(this);
