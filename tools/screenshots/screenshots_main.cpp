@@ -274,6 +274,65 @@ bool addUser(store::Store& store, Long personNumber) {
     return true;
 }
 
+// Reminders of the user that have fallen due, for Current Reminders.
+bool addReminders(store::Store& store) {
+    const struct {
+        Long assignment;
+        int dayFromToday;
+        const char* note;
+        Byte alarm;
+    } reminders[] = {
+        {1, -2, "Ask Anna for the department figures", 1},
+        {1, 0, "Book the meeting room for Tuesday", 0},
+        {3, -1, "Landlord wants an answer by Friday", 1},
+        {5, 0, "Collect last year's audit report", 1},
+    };
+    Long number = 1;
+    for (const auto& r : reminders) {
+        Reminder rem;
+        rem.RemindNumber = number++;
+        rem.AssignNumber = r.assignment;
+        rem.Date = kToday + r.dayFromToday;
+        rem.Note = r.note;
+        rem.AlarmFlag = r.alarm;
+        rem.User = kUser;
+        if (const store::Error e = store.add(rem)) {
+            std::cerr << "tp_screenshots: reminder: " << e.describe() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+// Assignments another user gave to the user and the user has not opened yet, for Unseen.
+bool addUnseen(store::Store& store, Long number) {
+    const struct {
+        const char* name;
+        int priority;
+        int dueFromToday;
+    } unseen[] = {
+        {"Review the new travel policy", 3, 5},
+        {"Approve the conference budget", 2, 2},
+    };
+    for (const auto& u : unseen) {
+        Assignment a;
+        a.AssignNumber = number++;
+        a.Name = u.name;
+        a.Person = kUser;
+        a.PersonNumber = 2;
+        a.UserName = "JDOE";
+        a.Priority = static_cast<Byte>(u.priority);
+        a.DueDate = kToday + u.dueFromToday;
+        a.AssignedDate = kToday - 1;
+        a.RepeatType = "No Repeats";
+        if (const store::Error e = store.add(a)) {
+            std::cerr << "tp_screenshots: assignment " << u.name << ": " << e.describe() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 bool addSampleData(store::Store& store) {
     Long number = 2;  // the first user's entry is person 1
     if (!addUser(store, number++)) return false;
@@ -323,7 +382,7 @@ bool addSampleData(store::Store& store) {
             return false;
         }
     }
-    return true;
+    return addReminders(store) && addUnseen(store, assignNumber);
 }
 
 // Reads a record into its session buffer for a Change, watched as the lists read it.
@@ -408,6 +467,8 @@ int main(int argc, char** argv) {
         shoot.modal("repeat-window.png",
                     [&] { desktop.windows().run(WindowId::RepeatRules, session); });
     shoot.child(main, frame::kAssignmentsDueNow, {840, 320}, "due-now.png");
+    shoot.child(main, frame::kCurrentReminders, {840, 320}, "current-reminders.png");
+    shoot.child(main, frame::kUnseenAssignments, {700, 280}, "unseen.png");
 
     if (prompter.shown > 0) std::cerr << "tp_screenshots: messages were shown\n";
     return shoot.failures() == 0 && prompter.shown == 0 ? 0 : 1;
