@@ -109,9 +109,7 @@ AssignmentFormDialog::AssignmentFormDialog(shell::Session& session, FormServices
                                            QWidget* parent)
     : QDialog(parent), presenter_(session, std::move(services)) {
     const FormTexts& t = presenter_.texts();
-    setObjectName(QStringLiteral("AssignmentFormDialog"));
-    shell::ui::setHelpKey(*this, AssignmentForm::kHelpKey);
-    setWindowTitle(toQString(t.title));
+    shell::ui::nameWindow(*this, "AssignmentFormDialog", AssignmentForm::kHelpKey, t.title);
 
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);

@@ -38,9 +38,7 @@ ReminderDialog::ReminderDialog(shell::Session& session, shell::Windows& windows,
                                ReminderFormOptions options)
     : QDialog(parent), presenter_(session, windows, withBusyCursor(std::move(options))) {
     const ReminderFormTexts& t = presenter_.texts();
-    setObjectName(QStringLiteral("ReminderDialog"));
-    shell::ui::setHelpKey(*this, ReminderForm::kHelpKey);
-    setWindowTitle(toQString(t.title));
+    shell::ui::nameWindow(*this, "ReminderDialog", ReminderForm::kHelpKey, t.title);
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

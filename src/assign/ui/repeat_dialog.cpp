@@ -38,9 +38,7 @@ void setTip(QWidget* widget, const std::string& tip) {
 RepeatDialog::RepeatDialog(shell::Session& session, const RuleTexts& texts, QWidget* parent)
     : QDialog(parent), presenter_(session, texts) {
     const RepeatWindowTexts& t = presenter_.texts();
-    setObjectName(QStringLiteral("RepeatDialog"));
-    shell::ui::setHelpKey(*this, RepeatWindow::kHelpKey);
-    setWindowTitle(toQString(t.title));
+    shell::ui::nameWindow(*this, "RepeatDialog", RepeatWindow::kHelpKey, t.title);
     auto* layout = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     layout->addLayout(columns);

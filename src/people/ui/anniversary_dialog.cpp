@@ -28,9 +28,7 @@ AnniversaryDialog::AnniversaryDialog(shell::Session& session, shell::Windows& wi
                                      QWidget* parent)
     : QDialog(parent), presenter_(session, windows) {
     const AnniversaryFormTexts& t = presenter_.texts();
-    setObjectName(QStringLiteral("AnniversaryDialog"));
-    shell::ui::setHelpKey(*this, AnniversaryFormPresenter::kHelpKey);
-    setWindowTitle(toQString(t.title));
+    shell::ui::nameWindow(*this, "AnniversaryDialog", AnniversaryFormPresenter::kHelpKey, t.title);
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -17,16 +17,13 @@
 namespace tp::people::ui {
 
 using shell::ui::helpButton;
-
 using shell::ui::toQString;
 
 LimitedUsersDialog::LimitedUsersDialog(shell::Session& session, shell::Windows& windows,
                                        QWidget* parent)
     : QDialog(parent), presenter_(session, windows) {
     const LimitedUsersTexts& t = presenter_.texts();
-    setObjectName(QStringLiteral("LimitedUsersDialog"));
-    shell::ui::setHelpKey(*this, LimitedUsersPresenter::kHelpKey);
-    setWindowTitle(toQString(t.title));
+    shell::ui::nameWindow(*this, "LimitedUsersDialog", LimitedUsersPresenter::kHelpKey, t.title);
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

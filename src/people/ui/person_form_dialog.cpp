@@ -62,9 +62,7 @@ PersonFormDialog::PersonFormDialog(shell::Session& session, shell::Windows& wind
                                    Dialler& dialler, QWidget* parent, PersonFormOptions options)
     : QDialog(parent), presenter_(session, windows, dialler, withBusyCursor(std::move(options))) {
     const PersonFormTexts& t = presenter_.texts();
-    setObjectName(QStringLiteral("PersonFormDialog"));
-    shell::ui::setHelpKey(*this, PersonFormPresenter::kHelpKey);
-    setWindowTitle(toQString(t.title));
+    shell::ui::nameWindow(*this, "PersonFormDialog", PersonFormPresenter::kHelpKey, t.title);
 
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);

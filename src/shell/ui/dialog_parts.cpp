@@ -4,9 +4,17 @@
 
 #include <QLabel>
 
+#include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 
 namespace tp::shell::ui {
+
+void nameWindow(QWidget& window, const char* objectName, std::string_view helpKey,
+                const std::string& title) {
+    window.setObjectName(QString::fromLatin1(objectName));
+    setHelpKey(window, helpKey);
+    window.setWindowTitle(toQString(title));
+}
 
 void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, QWidget* parent,
                     QWidget* buddy) {

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "shell/session.h"
@@ -19,6 +20,11 @@ struct OkCancel {
     QPushButton* cancel = nullptr;
     QHBoxLayout* row = nullptr;  // the buttons' row, for buttons after them (Help)
 };
+
+// Names a window (for tests and style sheets), gives it its help topic for F1 and its title, the
+// English text translated before.
+void nameWindow(QWidget& window, const char* objectName, std::string_view helpKey,
+                const std::string& title);
 
 // Adds a row to the form with a label whose buddy is the field, or `buddy` when the field is a
 // row of widgets.
