@@ -62,6 +62,12 @@ const KeyDef* TableDef::findKey(std::string_view name) const {
     return nullptr;
 }
 
+const AccessPath* TableDef::findPath(std::string_view name) const {
+    for (const auto& p : paths)
+        if (sameName(p.name, name)) return &p;
+    return nullptr;
+}
+
 std::string TableDef::columnName(int slot) const {
     for (const auto& f : fields) {
         if (slot >= f.slot && slot < f.slot + f.dims)

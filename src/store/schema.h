@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -74,6 +75,19 @@ struct KeyDef {
     bool keepEmpty = false;  // false: records whose components are all empty are left out
 };
 
+// An extra way into a key, kept by the store alone (it is no key of the table and not in the key
+// text): an index whose leading fields are the path's own, compared as stored, followed by the
+// key's components, over only the records that meet the path's condition. A read of the key that
+// is limited to records whose path fields equal given values (the logged-in user's open
+// assignments) seeks to them directly instead of walking every record of the key.
+struct AccessPath {
+    std::string name;         // "CLOSE_KEY/OPEN_PERSON"
+    int key = 0;              // index into TableDef::keys
+    std::vector<int> fields;  // leading fields, indexes into TableDef::fields
+    // Records held: each field equal to its whole number (empty: every record the key holds).
+    std::vector<std::pair<int, std::int64_t>> when;
+};
+
 struct TableDef {
     TableId id = TableId::Assignment;
     std::string label;       // "ASSIGNMENT"
@@ -84,7 +98,8 @@ struct TableDef {
     std::vector<FieldDef> fields;
     std::vector<MemoDef> memos;
     std::vector<KeyDef> keys;
-    int valueCount = 0;  // slots of a Row: every field element, then every memo
+    std::vector<AccessPath> paths;  // only on tables stored in plain columns
+    int valueCount = 0;             // slots of a Row: every field element, then every memo
 
     int recordWidth() const;
     // Index of a field or memo slot by name, with or without the "PRE:" prefix, any letter case;
@@ -92,6 +107,7 @@ struct TableDef {
     int findField(std::string_view name) const;
     int findMemo(std::string_view name) const;
     const KeyDef* findKey(std::string_view name) const;
+    const AccessPath* findPath(std::string_view name) const;
     // The column name of a value slot ("DueDate", "SetDayRept_3", "GeneralMemo").
     std::string columnName(int slot) const;
     // A canonical text of the declared structure; a stored table whose text differs is outdated.

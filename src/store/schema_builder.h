@@ -154,6 +154,23 @@ class Describe {
         return *this;
     }
 
+    // An access path into a declared key: `fields` lead, then the key's components; only records
+    // whose `when` fields hold the given numbers are in it.
+    Describe& path(const char* name, const char* key, std::initializer_list<const char*> fields,
+                   std::initializer_list<std::pair<const char*, std::int64_t>> when = {}) {
+        AccessPath p;
+        p.name = name;
+        const KeyDef* k = def_.findKey(key);
+        if (!k || def_.encrypted) throw std::logic_error(std::string("no path into ") + key);
+        p.key = static_cast<int>(k - def_.keys.data());
+        for (const char* f : fields)
+            p.fields.push_back(knownField(f));
+        for (const auto& [f, value] : when)
+            p.when.emplace_back(knownField(f), value);
+        def_.paths.push_back(std::move(p));
+        return *this;
+    }
+
     TableDef done() {
         for (auto& m : def_.memos)
             m.slot = slots_++;
@@ -162,6 +179,12 @@ class Describe {
     }
 
   private:
+    int knownField(const char* name) const {
+        const int idx = def_.findField(name);
+        if (idx < 0) throw std::logic_error(std::string("unknown field ") + name);
+        return idx;
+    }
+
     TableDef def_;
     int offset_ = 0;
     int slots_ = 0;

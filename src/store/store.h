@@ -55,6 +55,13 @@ struct ReadOrder {
     std::string key;  // "DUEDATE_KEY" (prefix optional); empty: physical order
 };
 
+// One part of a keyed read: the records reached through an access path of the key (see
+// AccessPath) whose path fields equal the values, one value per field.
+struct KeySlice {
+    std::string path;  // "CLOSE_KEY/OPEN_PERSON"
+    std::vector<Value> values;
+};
+
 struct PagePlan;
 
 // A reading position in one order, optionally restricted by a filter. Holds no database statement:
@@ -63,12 +70,19 @@ struct PagePlan;
 class Cursor {
   public:
     Cursor() = default;
-    Cursor(ReadOrder order, Filter filter = {}, FilterBindings bindings = {});
+    // With slices the read returns only the records of the slices (each once, in key order),
+    // seeking into each through its path: the caller's filter must accept nothing outside them.
+    // The slices' paths must lead into the order's key, hold the same records of it and the key
+    // must run one way; otherwise every read fails with 46 naming the slice.
+    Cursor(ReadOrder order, Filter filter = {}, FilterBindings bindings = {},
+           std::vector<KeySlice> slices = {});
 
     const ReadOrder& order() const { return order_; }
     const Filter& filter() const { return filter_; }
     const FilterBindings& bindings() const { return bindings_; }
-    // Drop the filter (after the caller has reported it as warning 36) and read without it.
+    const std::vector<KeySlice>& slices() const { return slices_; }
+    // Drop the filter (after the caller has reported it as warning 36) and read without it (and
+    // without the slices that narrowed it).
     void clearFilter();
 
     enum class Anchor { Start, End, AtValues, AtRecord };
@@ -78,6 +92,7 @@ class Cursor {
     ReadOrder order_;
     Filter filter_;
     FilterBindings bindings_;
+    std::vector<KeySlice> slices_;
     Anchor anchor_ = Anchor::Start;
     std::vector<Value> anchorKey_;  // the anchor's key components, as the index compares them
     std::int64_t anchorId_ = 0;

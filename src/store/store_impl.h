@@ -189,6 +189,12 @@ std::string keyColumn(const TableDef& def, const KeyDef& key, int component);
 std::string keepPredicate(const TableDef& def, const KeyDef& key);
 // The index that holds a key ("ASSIGNME_DUEDATE_KEY").
 std::string keyIndexName(const TableDef& def, const KeyDef& key);
+// The index of an access path ("ASSIGNME_CLOSE_KEY/OPEN_PERSON") and the condition its records
+// meet, as the path's reads repeat it ("CloseDate" = 0 AND the key's keep predicate; may be empty).
+std::string pathIndexName(const TableDef& def, const AccessPath& path);
+std::string pathCondition(const TableDef& def, const AccessPath& path);
+// CREATE INDEX statements of a table's access paths in that schema ("main", "users").
+std::vector<std::string> pathIndexDdl(const TableDef& def, const char* schema);
 // Columns of the decrypted mirror of an encrypted table: the plain layout without AUTOINCREMENT.
 std::string mirrorColumnsDdl(const TableDef& def);
 // INSERT of every value slot and fold column, after "_rid" (and "_version" when asked); a NULL

@@ -86,8 +86,8 @@ std::string joinWhere(const std::string& a, const std::string& b) {
 
 // Where one placeholder of a page query takes its value from, in placeholder order.
 struct ParamSource {
-    enum Kind : std::uint8_t { Where, Key, Id } kind = Where;
-    int index = 0;  // into the filter's parameters or the anchor's key values
+    enum Kind : std::uint8_t { Where, Key, Id, Slice } kind = Where;
+    int index = 0;  // into the filter's parameters, the anchor's key values or the slices' values
 };
 
 struct PageQuery {
@@ -107,6 +107,9 @@ struct PagePlan {
     std::string columns;
     std::string where;  // base conditions
     std::vector<Value> whereParams;
+    // The cursor's slices: the path of each, and the values of all of them in slice order.
+    std::vector<const AccessPath*> paths;
+    std::vector<Value> sliceParams;
     std::vector<std::pair<int, PageQuery>> queries;  // by shape()
 
     static int shape(Cursor::Anchor anchor, bool forward, int n) {
@@ -117,7 +120,9 @@ struct PagePlan {
         for (const auto& [known, q] : queries)
             if (known == s) return q;
         return queries
-            .emplace_back(s, key ? keyed(anchor, forward, n) : physical(anchor, forward, n))
+            .emplace_back(s, !key            ? physical(anchor, forward, n)
+                             : paths.empty() ? keyed(anchor, forward, n)
+                                             : sliced(anchor, forward, n))
             .second;
     }
 
@@ -149,9 +154,31 @@ struct PagePlan {
         return true;
     }
 
+    // "(k0, k1, "_rid") > (?, ?, ?)": where a read of a key that runs one way continues from its
+    // anchor (a record, or key values that a forward read includes); its parameters are added.
+    std::string rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q) const;
+
     PageQuery physical(Cursor::Anchor anchor, bool forward, int n) const;
     PageQuery keyed(Cursor::Anchor anchor, bool forward, int n) const;
+    PageQuery sliced(Cursor::Anchor anchor, bool forward, int n) const;
 };
+
+std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q) const {
+    const int comps = static_cast<int>(key->components.size());
+    const bool atValues = anchor == Cursor::Anchor::AtValues;
+    const bool inclusive = atValues && forward;
+    std::string lhs, rhs;
+    const int width = atValues ? comps : comps + 1;
+    for (int i = 0; i < width; ++i) {
+        lhs += (i ? ", " : "") + column(i);
+        rhs += i ? ", ?" : "?";
+    }
+    for (int i = 0; i < comps; ++i)
+        q.params.push_back({ParamSource::Key, i});
+    if (!atValues) q.params.push_back({ParamSource::Id, 0});
+    const std::string op = forward ? (inclusive ? ">=" : ">") : "<";
+    return "(" + lhs + ") " + op + " (" + rhs + ")";
+}
 
 PageQuery PagePlan::physical(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
@@ -191,20 +218,10 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     // Row values: one comparison over every component and the rowid, served by the index as a
     // range.
     if (uniform()) {
-        std::string lhs, rhs;
-        int width = atValues ? comps : comps + 1;
-        for (int i = 0; i < width; ++i) {
-            lhs += (i ? ", " : "") + column(i);
-            rhs += i ? ", ?" : "?";
-        }
-        std::string op = forward ? (inclusive ? ">=" : ">") : "<";
         addWhereParams(q);
-        for (int i = 0; i < comps; ++i)
-            q.params.push_back({ParamSource::Key, i});
-        if (!atValues) q.params.push_back({ParamSource::Id, 0});
-        q.sql = "SELECT " + columns + " FROM " + table + " WHERE " +
-                joinWhere(where, "(" + lhs + ") " + op + " (" + rhs + ")") + " ORDER BY " +
-                orderBy(0, forward, false) + limit;
+        const std::string seek = rowValueSeek(anchor, forward, q);
+        q.sql = "SELECT " + columns + " FROM " + table + " WHERE " + joinWhere(where, seek) +
+                " ORDER BY " + orderBy(0, forward, false) + limit;
         return q;
     }
     // Mixed directions: branch j holds the records equal to the anchor in components 0..j-1 and
@@ -240,12 +257,84 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     return q;
 }
 
+// One branch per slice, each an index search of its path that continues from the anchor and
+// leaves out the records of the slices before it; the branches' pages are merged in key order.
+PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
+    PageQuery q;
+    if ((forward && anchor == Cursor::Anchor::End) ||
+        (!forward && anchor == Cursor::Anchor::Start)) {
+        q.nothing = true;
+        return q;
+    }
+    const std::string limit = " LIMIT " + std::to_string(n);
+    const bool seeks = anchor == Cursor::Anchor::AtValues || anchor == Cursor::Anchor::AtRecord;
+    std::string keyCols;
+    for (int i = 0; i < static_cast<int>(key->components.size()); ++i)
+        keyCols += ", " + column(i) + " AS _k" + std::to_string(i);
+    // The equality of slice s's path fields to its values, adding their parameters.
+    std::vector<int> first;  // index of each slice's first value in sliceParams
+    for (std::size_t s = 0, at = 0; s < paths.size(); at += paths[s++]->fields.size())
+        first.push_back(static_cast<int>(at));
+    auto equality = [&](std::size_t s) {
+        std::string cond;
+        for (std::size_t f = 0; f < paths[s]->fields.size(); ++f) {
+            const FieldDef& field = def.fields[static_cast<std::size_t>(paths[s]->fields[f])];
+            cond = joinWhere(cond, sqlName(field.name) + " = ?");
+            q.params.push_back({ParamSource::Slice, first[s] + static_cast<int>(f)});
+        }
+        return cond;
+    };
+    std::string sql;
+    for (std::size_t s = 0; s < paths.size(); ++s) {
+        addWhereParams(q);
+        std::string cond = joinWhere(where, pathCondition(def, *paths[s]));
+        cond = joinWhere(cond, equality(s));
+        for (std::size_t before = 0; before < s; ++before)
+            cond = joinWhere(cond, "NOT (" + equality(before) + ")");
+        if (seeks) cond = joinWhere(cond, rowValueSeek(anchor, forward, q));
+        if (!sql.empty()) sql += " UNION ALL ";
+        sql += "SELECT * FROM (SELECT " + columns + keyCols + " FROM " + readTableName(def) +
+               " INDEXED BY " + sqlName(pathIndexName(def, *paths[s])) + " WHERE " + cond +
+               " ORDER BY " + orderBy(0, forward, false) + limit + ")";
+    }
+    q.sql = sql + " ORDER BY " + orderBy(0, forward, true) + limit;
+    return q;
+}
+
 namespace {
+
+// The paths of a cursor's slices and their values, or the reason they cannot be read.
+Error resolveSlices(const Cursor& c, PagePlan& p) {
+    const TableDef& def = p.def;
+    for (const KeySlice& slice : c.slices()) {
+        const AccessPath* path = def.findPath(slice.path);
+        const auto fail = [&](const std::string& why) {
+            return Error::of(kInvalidKeyFile, "access path " + slice.path + ": " + why);
+        };
+        if (!path) return fail("unknown");
+        if (!p.key || &def.keys[static_cast<std::size_t>(path->key)] != p.key || !p.uniform())
+            return fail("does not lead into " + c.order().key + " read one way");
+        if (!p.paths.empty() && p.paths.front()->when != path->when)
+            return fail("holds other records than " + p.paths.front()->name);
+        if (slice.values.size() != path->fields.size()) return fail("needs a value per field");
+        for (std::size_t f = 0; f < path->fields.size(); ++f) {
+            const bool text =
+                def.fields[static_cast<std::size_t>(path->fields[f])].type == FieldType::String;
+            if (std::holds_alternative<std::string>(slice.values[f]) != text)
+                return fail("a value of the wrong kind");
+            p.sliceParams.push_back(slice.values[f]);
+        }
+        p.paths.push_back(path);
+    }
+    return {};
+}
 
 std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
     const TableDef& def = tableDef(c.order().table);
-    auto p = std::make_shared<PagePlan>(PagePlan{def, nullptr, {}, {}, {}, {}, {}, {}});
+    auto p = std::make_shared<PagePlan>(PagePlan{def, nullptr, {}, {}, {}, {}, {}, {}, {}, {}});
     p->key = keyOf(c.order(), p->error);
+    if (!p->error)
+        if (Error e = resolveSlices(c, *p)) p->error = e;
     // A read in key order names the key's index: otherwise an equality in the filter on a field
     // that leads another key (ASS:CloseDate = 0) makes SQLite fetch every match through that key
     // and sort them all to return one page.
@@ -279,11 +368,16 @@ void anchorKey(const PagePlan& plan, const Row& row, bool normalize, std::vector
 
 }  // namespace
 
-Cursor::Cursor(ReadOrder order, Filter filter, FilterBindings bindings)
-    : order_(std::move(order)), filter_(std::move(filter)), bindings_(std::move(bindings)) {}
+Cursor::Cursor(ReadOrder order, Filter filter, FilterBindings bindings,
+               std::vector<KeySlice> slices)
+    : order_(std::move(order)),
+      filter_(std::move(filter)),
+      bindings_(std::move(bindings)),
+      slices_(std::move(slices)) {}
 
 void Cursor::clearFilter() {
     filter_ = Filter();
+    slices_.clear();  // they only narrowed what the filter kept
     plan_.reset();
     ahead_.clear();
 }
@@ -347,12 +441,21 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
         ReadStmt st = impl_->read(q.sql);
         int index = 1;
         for (const ParamSource& p : q.params) {
-            if (p.kind == ParamSource::Id)
-                st.bind(index++, c.anchorId_);
-            else
-                st.bind(index++, p.kind == ParamSource::Where
-                                     ? plan.whereParams[static_cast<std::size_t>(p.index)]
-                                     : c.anchorKey_.at(static_cast<std::size_t>(p.index)));
+            const auto i = static_cast<std::size_t>(p.index);
+            switch (p.kind) {
+                case ParamSource::Id:
+                    st.bind(index++, c.anchorId_);
+                    break;
+                case ParamSource::Where:
+                    st.bind(index++, plan.whereParams[i]);
+                    break;
+                case ParamSource::Key:
+                    st.bind(index++, c.anchorKey_.at(i));
+                    break;
+                case ParamSource::Slice:
+                    st.bind(index++, plan.sliceParams[i]);
+                    break;
+            }
         }
         const bool watch = c.watchNext_;
         c.watchNext_ = false;

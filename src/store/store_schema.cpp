@@ -59,8 +59,50 @@ std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
         if (!keep.empty()) s += " WHERE " + keep;
         out.push_back(s);
     }
+    for (auto& s : pathIndexDdl(def, schema))
+        out.push_back(std::move(s));
     return out;
 }
+
+}  // namespace
+
+std::string pathIndexName(const TableDef& def, const AccessPath& path) {
+    return def.storedName + "_" + path.name;
+}
+
+std::string pathCondition(const TableDef& def, const AccessPath& path) {
+    std::string cond = keepPredicate(def, def.keys[static_cast<std::size_t>(path.key)]);
+    for (const auto& [field, value] : path.when) {
+        if (!cond.empty()) cond += " AND ";
+        cond += sqlName(def.fields[static_cast<std::size_t>(field)].name) + " = " +
+                std::to_string(value);
+    }
+    return cond;
+}
+
+std::vector<std::string> pathIndexDdl(const TableDef& def, const char* schema) {
+    std::vector<std::string> out;
+    for (const auto& p : def.paths) {
+        const KeyDef& k = def.keys[static_cast<std::size_t>(p.key)];
+        std::string cols;
+        for (int f : p.fields)
+            cols += sqlName(def.fields[static_cast<std::size_t>(f)].name) + ", ";
+        for (std::size_t i = 0; i < k.components.size(); ++i) {
+            if (i) cols += ", ";
+            cols += keyColumn(def, k, static_cast<int>(i));
+            if (k.components[i].descending) cols += " DESC";
+        }
+        std::string s = "CREATE INDEX " + std::string(schema) + "." +
+                        sqlName(pathIndexName(def, p)) + " ON " + sqlName(def.storedName) + " (" +
+                        cols + ")";
+        const std::string cond = pathCondition(def, p);
+        if (!cond.empty()) s += " WHERE " + cond;
+        out.push_back(s);
+    }
+    return out;
+}
+
+namespace {
 
 std::set<std::string> declaredColumns(const TableDef& def) {
     std::set<std::string> cols{"_rid", "_version"};

@@ -59,6 +59,18 @@ TableDef describeAssignment() {
         // Added by this program: finds the open assignments a user gave without a scan (start-up
         // notices, the views of what a user assigned).
         .key("USERCLOSE_KEY", {"UserName", "CloseDate", "DueDate"}, CaseSensitive)
+        // A user's open assignments, given to or by them, in each order of the due list: a
+        // list limited to one user reads them without walking everybody else's.
+        .path("CLOSE_KEY/OPEN_PERSON", "CLOSE_KEY", {"Person"}, {{"CloseDate", 0}})
+        .path("CLOSE_KEY/OPEN_USER", "CLOSE_KEY", {"UserName"}, {{"CloseDate", 0}})
+        .path("DUEDATE_KEY/OPEN_PERSON", "DUEDATE_KEY", {"Person"}, {{"CloseDate", 0}})
+        .path("DUEDATE_KEY/OPEN_USER", "DUEDATE_KEY", {"UserName"}, {{"CloseDate", 0}})
+        .path("PERSONPRIORITY_KEY/OPEN_PERSON", "PERSONPRIORITY_KEY", {"Person"},
+              {{"CloseDate", 0}})
+        .path("PERSONPRIORITY_KEY/OPEN_USER", "PERSONPRIORITY_KEY", {"UserName"},
+              {{"CloseDate", 0}})
+        .path("NAME_KEY/OPEN_PERSON", "NAME_KEY", {"Person"}, {{"CloseDate", 0}})
+        .path("NAME_KEY/OPEN_USER", "NAME_KEY", {"UserName"}, {{"CloseDate", 0}})
         .done();
 }
 
@@ -76,6 +88,8 @@ TableDef describeReminder() {
         .key("REMINDERNUMBER_KEY", {"RemindNumber"}, Unique)
         .key("USER_KEY", {"User"})
         .key("ASSIGNNUMBER_KEY", {"AssignNumber"})
+        // One user's reminders by date (the current reminders of the logged-in user).
+        .path("DATE_KEY/USER", "DATE_KEY", {"User"})
         .done();
 }
 

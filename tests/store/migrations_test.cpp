@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "store/migrations/migrations.h"
+#include "store/records.h"
+#include "store/store.h"
+#include "support/store_fixture.h"
 #include "support/temp_folder.h"
 
 namespace tp::store::migrations {
@@ -55,6 +58,63 @@ TEST(Migration2OwnerKey, StoresSaltCostAndACheckThatOnlyTheRightPasswordOpens) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(std::string(plain->begin(), plain->end()), kOwnerCheckText);
     EXPECT_FALSE(unseal(*wrong, check));
+}
+
+// A file written before the access paths existed: its ASSIGNMENT and REMINDER tables have their
+// keys only, and the file stands at version 2.
+TEST(Migration3AccessPaths, AddsThePathsOfExistingTablesAndTheTablesStillOpen) {
+    test::TempFolder dir;
+    {
+        auto station = test::connectStation(dir.path());
+        test::openTables(*station, {TableId::Assignment, TableId::Reminder});
+        Assignment a;
+        a.AssignNumber = 7;
+        a.Person = "Ann";
+        ASSERT_TRUE(station->add(a).ok());
+    }
+    const auto pathIndexes = [&](SQLite::Database& db) {
+        return count(db,
+                     "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                     "'%/%'");
+    };
+    const int declared = static_cast<int>(tableDef(TableId::Assignment).paths.size() +
+                                          tableDef(TableId::Reminder).paths.size());
+    {
+        SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
+        ASSERT_EQ(pathIndexes(db), declared);  // a table made now gets its paths at once
+        SQLite::Statement names(db, "SELECT name FROM sqlite_master WHERE name LIKE '%/%'");
+        std::vector<std::string> drop;
+        while (names.executeStep())
+            drop.push_back(names.getColumn(0).getString());
+        for (const auto& n : drop)
+            db.exec("DROP INDEX \"" + n + "\"");
+        db.exec("PRAGMA user_version = 2");
+
+        Context ctx{db, "main", KdfParams::minimal(), "Devur"};
+        createAccessPaths(ctx);
+        EXPECT_EQ(pathIndexes(db), declared);
+        createAccessPaths(ctx);  // harmless when run again
+        EXPECT_EQ(pathIndexes(db), declared);
+        for (const auto& n : drop)
+            db.exec("DROP INDEX \"" + n + "\"");
+    }
+    // Connecting brings the file up to date; the tables then open without a key rebuild.
+    auto station = test::connectStation(dir.path());
+    EXPECT_TRUE(station->open(TableId::Assignment).ok());
+    EXPECT_TRUE(station->open(TableId::Reminder).ok());
+    SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(pathIndexes(db), declared);
+    EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
+}
+
+TEST(Migration3AccessPaths, LeavesAFileWithoutTheTablesAlone) {
+    Bare f;
+    createRegistry(f.ctx);
+    createAccessPaths(f.ctx);
+    EXPECT_EQ(count(f.db,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name "
+                    "LIKE '%/%'"),
+              0);
 }
 
 TEST(MigrationRunner, AppliesEachVersionOnce) {

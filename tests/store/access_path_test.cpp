@@ -1,0 +1,207 @@
+// Reads through access paths: a read limited to slices must return exactly the records the same
+// filter returns without them, in the same order, from every anchor and in pages of every size,
+// and each record once when it lies in two slices; its plan must seek in the paths' indexes. Slices
+// that cannot serve the read fail it instead of returning something else.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "store/records.h"
+#include "support/store_fixture.h"
+
+namespace tp::store {
+namespace {
+
+using test::StoreTest;
+
+std::vector<std::int64_t> ids(const std::vector<StoredRow>& rows) {
+    std::vector<std::int64_t> out;
+    for (const auto& r : rows)
+        out.push_back(r.stamp.pos.id);
+    return out;
+}
+
+// Every record a cursor gives in pages of n, forward from where it stands or backward.
+std::vector<std::int64_t> readAll(Store& s, Cursor c, bool forward, int n) {
+    std::vector<std::int64_t> out;
+    std::vector<StoredRow> page;
+    for (;;) {
+        Error e = forward ? s.nextPage(c, n, page) : s.previousPage(c, n, page);
+        if (e.code == kEndOfFile) return out;
+        EXPECT_TRUE(e.ok()) << e.message;
+        if (!e.ok()) return out;
+        for (auto id : ids(page))
+            out.push_back(id);
+    }
+}
+
+class AccessPathTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        test::openTables(*store, {TableId::Assignment, TableId::Reminder});
+        // Few people and users, with letter-case variants (the paths compare as stored, the keys
+        // may fold), many ties, concluded and open records, empty key values.
+        const char* names[] = {"Ann", "ann", "Bob", "Cy", ""};
+        const char* titles[] = {"alpha", "Alpha", "beta", "", "Gamma"};
+        std::mt19937 rng(7);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        ASSERT_TRUE(store->begin({TableId::Assignment, TableId::Reminder}).ok());
+        for (int i = 1; i <= 400; ++i) {
+            Assignment a;
+            a.AssignNumber = i;
+            a.Person = names[pick(5)];
+            a.UserName = names[pick(4)];
+            a.Name = titles[pick(5)];
+            a.CloseDate = pick(3) == 0 ? 80000 + pick(5) : 0;
+            a.DueDate = pick(6) == 0 ? 0 : 80000 + pick(12);
+            a.Priority = pick(4);
+            ASSERT_TRUE(store->add(a).ok());
+            Reminder r;
+            r.RemindNumber = i;
+            r.AssignNumber = pick(50);
+            r.Date = 80000 + pick(9);
+            r.User = names[pick(4)];
+            ASSERT_TRUE(store->add(r).ok());
+        }
+        ASSERT_TRUE(store->commit().ok());
+        bindings.set("GlobalUser", std::string("Ann"));
+    }
+    FilterBindings bindings;
+};
+
+struct SlicedCase {
+    TableId table;
+    const char* key;
+    const char* filter;              // accepts nothing outside the slices
+    std::vector<const char*> paths;  // one slice per path, each on "Ann"
+};
+
+const SlicedCase kCases[] = {
+    {TableId::Assignment,
+     "CLOSE_KEY",
+     "ASS:CloseDate = 0 AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)",
+     {"CLOSE_KEY/OPEN_PERSON", "CLOSE_KEY/OPEN_USER"}},
+    {TableId::Assignment,
+     "DUEDATE_KEY",
+     "ASS:CloseDate = 0 AND ASS:DueDate <= 80005 AND (ASS:Person = GlobalUser OR ASS:UserName = "
+     "GlobalUser)",
+     {"DUEDATE_KEY/OPEN_PERSON", "DUEDATE_KEY/OPEN_USER"}},
+    {TableId::Assignment,
+     "PERSONPRIORITY_KEY",
+     "ASS:CloseDate = 0 AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)",
+     {"PERSONPRIORITY_KEY/OPEN_PERSON", "PERSONPRIORITY_KEY/OPEN_USER"}},
+    {TableId::Assignment,
+     "NAME_KEY",
+     "ASS:CloseDate = 0 AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)",
+     {"NAME_KEY/OPEN_PERSON", "NAME_KEY/OPEN_USER"}},
+    {TableId::Assignment,
+     "NAME_KEY",
+     "ASS:CloseDate = 0 AND ASS:UserName = GlobalUser",
+     {"NAME_KEY/OPEN_USER"}},
+    {TableId::Reminder,
+     "DATE_KEY",
+     "REM:Date <= 80006 AND REM:User = GlobalUser",
+     {"DATE_KEY/USER"}},
+};
+
+TEST_F(AccessPathTest, SlicedReadsListWhatTheFilterListsInTheSameOrder) {
+    for (const auto& tc : kCases) {
+        SCOPED_TRACE(std::string(tc.key) + " / " + tc.filter);
+        std::vector<KeySlice> slices;
+        for (const char* p : tc.paths)
+            slices.push_back({p, {std::string("Ann")}});
+        const Filter filter = Filter::parse(tc.filter);
+        const Cursor whole(ReadOrder{tc.table, tc.key}, filter, bindings);
+        const Cursor sliced(ReadOrder{tc.table, tc.key}, filter, bindings, slices);
+
+        const auto expected = readAll(*store, whole, true, 50);
+        ASSERT_GT(expected.size(), 10u);
+        for (int n : {1, 3, 20}) {
+            EXPECT_EQ(readAll(*store, sliced, true, n), expected) << "forward pages of " << n;
+            Cursor fromEnd = sliced;
+            store->setToEnd(fromEnd);
+            auto backward = readAll(*store, fromEnd, false, n);
+            std::reverse(backward.begin(), backward.end());
+            EXPECT_EQ(backward, expected) << "backward pages of " << n;
+        }
+        // From key values and from a record in the middle, both ways.
+        std::vector<StoredRow> page;
+        Cursor probe = whole;
+        ASSERT_TRUE(store->nextPage(probe, static_cast<int>(expected.size() / 2), page).ok());
+        const StoredRow middle = page.back();
+        for (bool atRecord : {false, true}) {
+            Cursor a = whole, b = sliced;
+            if (atRecord) {
+                store->setToRecord(a, middle);
+                store->setToRecord(b, middle);
+            } else {
+                store->setToValues(a, middle.row);
+                store->setToValues(b, middle.row);
+            }
+            Cursor a2 = a, b2 = b;
+            EXPECT_EQ(readAll(*store, b, true, 7), readAll(*store, a, true, 7));
+            EXPECT_EQ(readAll(*store, b2, false, 7), readAll(*store, a2, false, 7));
+        }
+        // One step at a time as a list's row movements read.
+        Cursor stepping = sliced;
+        std::vector<std::int64_t> stepped;
+        StoredRow r;
+        while (store->next(stepping, r).ok())
+            stepped.push_back(r.stamp.pos.id);
+        EXPECT_EQ(stepped, expected);
+    }
+}
+
+TEST_F(AccessPathTest, SlicedPagesSeekInThePathIndexes) {
+    for (const auto& tc : kCases) {
+        std::vector<KeySlice> slices;
+        for (const char* p : tc.paths)
+            slices.push_back({p, {std::string("Ann")}});
+        Cursor c(ReadOrder{tc.table, tc.key}, Filter::parse(tc.filter), bindings, slices);
+        std::vector<StoredRow> page;
+        ASSERT_TRUE(store->nextPage(c, 2, page).ok());
+        for (bool forward : {true, false}) {
+            const std::string sql = store->pageSql(c, forward, 20);
+            const std::string plan = store->explain(sql);
+            SCOPED_TRACE(sql + "\n" + plan);
+            EXPECT_EQ(plan.find("SCAN main."), std::string::npos);
+            for (const char* p : tc.paths) {
+                // the path's fields are matched and the read continues by the key's row value
+                const std::string search =
+                    std::string("USING INDEX ") + tableDef(tc.table).storedName + "_" + p + " (";
+                const auto at = plan.find(search);
+                ASSERT_NE(at, std::string::npos);
+                EXPECT_NE(plan.find(forward ? ")>(?" : ")<(?", at), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(AccessPathTest, SlicesThatCannotServeTheReadFailIt) {
+    const std::vector<std::pair<const char*, std::vector<KeySlice>>> bad = {
+        {"CLOSE_KEY", {{"NO_SUCH_PATH", {std::string("Ann")}}}},
+        {"CLOSE_KEY", {{"NAME_KEY/OPEN_PERSON", {std::string("Ann")}}}},
+        {"CLOSE_KEY", {{"CLOSE_KEY/OPEN_PERSON", {std::int64_t{3}}}}},
+        {"CLOSE_KEY", {{"CLOSE_KEY/OPEN_PERSON", {}}}},
+        {"CLOSEDUEDATE_KEY", {{"CLOSE_KEY/OPEN_PERSON", {std::string("Ann")}}}},
+    };
+    for (const auto& [key, slices] : bad) {
+        Cursor c(ReadOrder{TableId::Assignment, key}, {}, bindings, slices);
+        std::vector<StoredRow> page;
+        const Error e = store->nextPage(c, 5, page);
+        EXPECT_EQ(e.code, kInvalidKeyFile) << key << " " << slices.front().path;
+        EXPECT_TRUE(page.empty());
+    }
+}
+
+TEST_F(AccessPathTest, DroppingTheFilterDropsTheSlices) {
+    Cursor c(ReadOrder{TableId::Assignment, "CLOSE_KEY"}, Filter::parse("ASS:Person = 'Ann'"), {},
+             {{"CLOSE_KEY/OPEN_PERSON", {std::string("Ann")}}});
+    c.clearFilter();
+    EXPECT_TRUE(c.slices().empty());
+    EXPECT_EQ(readAll(*store, c, true, 100).size(), 400u);
+}
+
+}  // namespace
+}  // namespace tp::store
