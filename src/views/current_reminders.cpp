@@ -118,7 +118,9 @@ std::unique_ptr<ListPresenter> makeCurrentRemindersList(Session& session, shell:
     c.tip = kTip;
     c.definition.table = TableId::Reminder;
     // One order: its tab is never shown.
-    c.definition.orders = {{kTitle, "DATE_KEY", kFilter, -1, true, {}}};
+    // The filter keeps only the user's reminders: read them alone, through the user's path.
+    c.definition.orders = {
+        {kTitle, "DATE_KEY", kFilter, -1, true, {}, {}, {{"DATE_KEY/USER", {"GlobalUser"}}}}};
     c.definition.recordCheck = [&session](const store::Row& row) {
         return shell::isCurrentFor(store::fromRow<Reminder>(row), session.GlobalUser,
                                    session.today());

@@ -46,6 +46,12 @@ int field(const char* name) {
     return store::tableDef(TableId::Assignment).findField(name);
 }
 
+// The records the user's filter keeps, in the order of a key: open assignments given to the user
+// and open ones given by the user, each read through its own access path.
+std::vector<Slice> userSlices(const std::string& key) {
+    return {{key + "/OPEN_PERSON", {"GlobalUser"}}, {key + "/OPEN_USER", {"GlobalUser"}}};
+}
+
 }  // namespace
 
 std::string dueNowFilter(bool everyone) {
@@ -137,8 +143,13 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
     c.reopening = [](ListPresenter& l) {
         const shell::Session& s = l.session();
         const bool everyone = s.buffers.of<SystemPref>().record.ViewAll == 1 || s.isAdministrator();
-        for (int order = 0; order < static_cast<int>(l.config().definition.orders.size()); ++order)
+        const auto& orders = l.config().definition.orders;
+        for (int order = 0; order < static_cast<int>(orders.size()); ++order) {
             l.model().setFilter(order, dueNowFilter(everyone));
+            l.model().setSlices(order,
+                                everyone ? std::vector<Slice>{}
+                                         : userSlices(orders[static_cast<std::size_t>(order)].key));
+        }
     };
     c.closing = [](ListPresenter& l) {
         shell::Session& s = l.session();

@@ -29,9 +29,9 @@ constexpr int kMaxBatch = 256;
 // The batch that follows `last` when `read` records gave `accepted` and `missing` are still
 // wanted, rounded up to a power of two so that a list prepares few distinct page queries.
 int nextBatch(int last, int read, int accepted, int missing) {
-    const std::int64_t estimate =
-        accepted == 0 ? 2 * std::int64_t{last}
-                      : (std::int64_t{missing} * read + accepted - 1) / accepted;
+    const std::int64_t estimate = accepted == 0
+                                      ? 2 * std::int64_t{last}
+                                      : (std::int64_t{missing} * read + accepted - 1) / accepted;
     int batch = 1;
     while (batch < estimate && batch < kMaxBatch)
         batch *= 2;
@@ -69,6 +69,10 @@ void PageModel::setFilter(int order, std::string filter) {
     definition_.orders.at(static_cast<std::size_t>(order)).filter = std::move(filter);
 }
 
+void PageModel::setSlices(int order, std::vector<Slice> slices) {
+    definition_.orders.at(static_cast<std::size_t>(order)).slices = std::move(slices);
+}
+
 void PageModel::setPageSize(int rows) {
     pageSize_ = std::max(rows, 1);
     // A smaller page keeps the highlighted row: rows go from the end below it, then from the top.
@@ -98,16 +102,32 @@ void PageModel::resize(int rows) {
 void PageModel::reopen() {
     const SortOrder& order = definition_.orders.at(static_cast<std::size_t>(order_));
     store::Filter filter;
+    std::vector<store::KeySlice> slices = boundSlices(order);
     if (!order.filter.empty()) {
         filter = store::Filter::parse(order.filter);
         if (Error e = store_.checkFilter(definition_.table, filter, bindings_)) {
             problems_.push_back({FillProblem::FilterRefused, e});
             filter = store::Filter();
+            slices.clear();
         }
     }
-    cursor_ = store::Cursor(store::ReadOrder{definition_.table, order.key}, filter, bindings_);
+    cursor_ = store::Cursor(store::ReadOrder{definition_.table, order.key}, filter, bindings_,
+                            std::move(slices));
     failed_ = false;
     bindRange(order);
+}
+
+std::vector<store::KeySlice> PageModel::boundSlices(const SortOrder& order) const {
+    std::vector<store::KeySlice> out;
+    for (const Slice& slice : order.slices) {
+        store::KeySlice& bound = out.emplace_back(store::KeySlice{slice.path, {}});
+        for (const std::string& name : slice.names) {
+            const store::Value* value = bindings_.find(name);
+            if (!value) return {};
+            bound.values.push_back(*value);
+        }
+    }
+    return out;
 }
 
 // The range's values as the key compares them (text folded for a case-insensitive key). A name

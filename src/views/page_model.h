@@ -17,6 +17,13 @@
 
 namespace tp::views {
 
+// A part of an order read through an access path of its key: the path, and the names bound for
+// the filters whose values its fields must equal (the logged-in user).
+struct Slice {
+    std::string path;
+    std::vector<std::string> names;
+};
+
 // One sort tab: a key of the source table, a filter in the store's syntax and what it offers.
 struct SortOrder {
     std::string tab;          // English tab text
@@ -30,6 +37,10 @@ struct SortOrder {
     // from the first such record to the last only, so it costs what those records cost however
     // many others the key holds.
     std::vector<std::string> range{};
+    // Where the filter accepts only records of these slices (a user's own assignments), the
+    // order reads just them, seeking into each, so a page costs what that user's records cost.
+    // Empty: the whole key. Left out when a name is not bound or the filter is refused.
+    std::vector<Slice> slices{};
 };
 
 struct ListDefinition {
@@ -64,6 +75,9 @@ class PageModel {
     // Replaces the filter of a sort order (a view whose filter depends on settings read at every
     // refill); used from the next reopen on.
     void setFilter(int order, std::string filter);
+    // Replaces the slices of a sort order, in step with a filter that now does or does not limit
+    // the list to them; used from the next reopen on.
+    void setSlices(int order, std::vector<Slice> slices);
 
     // Rows the window can show; read again by the window before each refill. At least 1.
     void setPageSize(int rows);
@@ -143,6 +157,8 @@ class PageModel {
     store::Row keyValuesFrom(const store::Row& source, int keepComponents) const;
     void joinRows();
     void changed();
+    // The order's slices with their values from the bindings; none when a name is not bound.
+    std::vector<store::KeySlice> boundSlices(const SortOrder& order) const;
     // Takes the values of the order's range from the bindings.
     void bindRange(const SortOrder& order);
     // Positions the cursor before the first (top) or after the last record of the view.

@@ -258,8 +258,9 @@ TEST_F(OrderTest, PageReadsAreIndexSearches) {
             // equality on the key's first field (a scan of every record it matches)
             const bool ascending = std::none_of(key.components.begin(), key.components.end(),
                                                 [](const KeyComponent& k) { return k.descending; });
-            if (ascending && key.components.size() > 1)
+            if (ascending && key.components.size() > 1) {
                 EXPECT_NE(plan.find(forward ? ")>(?" : ")<(?"), std::string::npos);
+            }
         }
     }
 }

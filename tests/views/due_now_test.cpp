@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,20 +99,28 @@ TEST_F(DueNowTest, EachUserSeesWhatTheRulesAllow) {
         Byte viewAll;
         std::vector<std::string> expected;  // by name
     };
+    add("SELF", "ANN", "ANN", kToday - 2);  // given to and by ANN: listed once
+    add("ann", "ann", "CAT", kToday);       // another user's name differs in letter case only
     const Case cases[] = {
         // Given to him or by him, due today or earlier or without a date, open, not secondary.
-        {"ANN", 0, 0, {"GIVEN", "MINE", "NODATE"}},
-        {"ANN", 1, 0, {"GIVEN", "MINE", "NODATE"}},
-        {"ANN", 0, 1, {"GIVEN", "MINE", "NODATE", "OTHERS"}},
-        {"ZED", 2, 0, {"GIVEN", "MINE", "NODATE", "OTHERS"}},
+        {"ANN", 0, 0, {"GIVEN", "MINE", "NODATE", "SELF"}},
+        {"ANN", 1, 0, {"GIVEN", "MINE", "NODATE", "SELF"}},
+        {"ANN", 0, 1, {"GIVEN", "MINE", "NODATE", "OTHERS", "SELF", "ann"}},
+        {"ZED", 2, 0, {"GIVEN", "MINE", "NODATE", "OTHERS", "SELF", "ann"}},
         {"ZED", 0, 0, {}},
     };
     for (const Case& c : cases) {
         setViewAll(c.viewAll);
         login(c.user, c.access);
         auto list = openList();
-        EXPECT_EQ(shown(*list), c.expected)
-            << c.user << " " << int(c.access) << " " << int(c.viewAll);
+        // every tab lists the same assignments, each once
+        for (int tab = 0; tab < 4; ++tab) {
+            list->selectOrder(tab);
+            auto names = shown(*list);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, c.expected)
+                << c.user << " " << int(c.access) << " " << int(c.viewAll) << " tab " << tab;
+        }
         list->close();
     }
 }
@@ -172,12 +181,6 @@ TEST_F(DueNowTest, ConcludingDropsTheRowOrLeavesIt) {
     EXPECT_EQ(shown(*list), (std::vector<std::string>{"MINE", "NODATE", "OTHERS"}));
 
     // Given to ANN without "Assignee can conclude": it stays as well.
-    highlight(*list, "MINE");
-    concludeHighlighted(*list, texts, longDate);
-    EXPECT_EQ(stored("MINE").CloseDate, 0);
-    EXPECT_EQ(shown(*list), (std::vector<std::string>{"MINE", "NODATE", "OTHERS"}));
-
-    // Given to ANN without "Assignee can conclude": stays as well.
     highlight(*list, "MINE");
     concludeHighlighted(*list, texts, longDate);
     EXPECT_EQ(stored("MINE").CloseDate, 0);
