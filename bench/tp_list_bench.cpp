@@ -49,19 +49,28 @@ constexpr int kCheckModulus = 100;  // the sparse check accepts assignment numbe
 struct RawList {
     const store::TableDef* def = nullptr;
     const store::KeyDef* key = nullptr;
-    std::vector<Value> filter;  // the filter's values, bound first as the store binds them
+    // What the store binds first in each branch of a page query, as it binds it: the filter's
+    // values; in a read through slices one branch per slice, each with the filter's values, its
+    // own values and those of the slices before it. A page from a record or key values adds the
+    // key values (and rowid) to every branch.
+    std::vector<std::vector<Value>> heads;
+    std::vector<Value> filter;  // every head, for a page from either end
     int width = kPage;          // rows a forward page reads
     RawStatement start, after, end, before, values;
-    std::vector<Value> next;                  // the filter's values, the last row's key and rowid
-    std::vector<std::vector<Value>> samples;  // the filter's values and key values to locate at
+    std::vector<Value> next;                  // the parameters of a page after the last row read
+    std::vector<std::vector<Value>> samples;  // the parameters of pages at key values to locate at
     std::size_t sample = 0;
 
-    void init(const store::TableDef& d, const char* keyName, std::vector<Value> filterValues) {
+    void init(const store::TableDef& d, const char* keyName,
+              std::vector<std::vector<Value>> branchHeads) {
         def = &d;
         key = d.findKey(keyName);
         for (const auto& c : key->components)
             if (c.descending) throw std::runtime_error(key->name + ": a descending component");
-        filter = std::move(filterValues);
+        heads = std::move(branchHeads);
+        filter.clear();
+        for (const auto& h : heads)
+            filter.insert(filter.end(), h.begin(), h.end());
         next = filter;
     }
     // Appends what the store binds for a page from a record (`slots`: its values in slot order)
@@ -78,9 +87,17 @@ struct RawList {
         }
         if (rowid) out.emplace_back(std::in_place_type<std::int64_t>, *rowid);
     }
+    // The parameters of a page from a record (`slots`: its values in slot order).
+    void paramsAt(const Value* slots, const std::int64_t* rowid, std::vector<Value>& out) const {
+        out.clear();
+        for (const auto& h : heads) {
+            out.insert(out.end(), h.begin(), h.end());
+            appendKey(slots, rowid, out);
+        }
+    }
     std::vector<Value> paramsAt(const StoredRow& r, bool withRowid) const {
-        std::vector<Value> params = filter;
-        appendKey(r.row.values.data(), withRowid ? &r.stamp.pos.id : nullptr, params);
+        std::vector<Value> params;
+        paramsAt(r.row.values.data(), withRowid ? &r.stamp.pos.id : nullptr, params);
         return params;
     }
     // Runs one page query and keeps where it ended, as the store's cursor does.
@@ -88,8 +105,7 @@ struct RawList {
         const int rows = st.run(params);
         if (rows == 0) return 0;
         const std::vector<Value>& last = st.rows().back();
-        next.resize(filter.size());
-        appendKey(last.data() + 2, &std::get<std::int64_t>(last[0]), next);
+        paramsAt(last.data() + 2, &std::get<std::int64_t>(last[0]), next);
         return rows;
     }
 };
@@ -178,7 +194,7 @@ std::unique_ptr<ListCase> preparePlain(DataSet& set, TableId table, const char* 
     auto lc = std::make_unique<ListCase>();
     const store::TableDef& def = store::tableDef(table);
     lc->name = def.label + "/" + key + "/" + label + "/" + set.label;
-    lc->raw.init(def, key, {});
+    lc->raw.init(def, key, {{}});
     for (StoredRow& r : spreadRecords(*set.store, table, kSamples)) {
         lc->raw.samples.push_back(lc->raw.paramsAt(r, false));
         lc->samples.push_back(std::move(r.row));
@@ -346,8 +362,19 @@ std::unique_ptr<ListCase> prepareDueNowTab(DueNowSet& ds, DueNowWindow& w, int t
     std::vector<Value> filterValues;
     if (!filter.toSql(def, bindings, sql, filterValues))
         throw std::runtime_error(lc->name + ": the filter does not compile");
-    lc->raw.init(def, key, filterValues);
-    store::Cursor cursor(store::ReadOrder{TableId::Assignment, key}, filter, bindings);
+    // The window reads the user's slices: given to the user, then given by the user to others.
+    std::vector<store::KeySlice> slices;
+    std::vector<std::vector<Value>> heads;
+    std::vector<Value> head = filterValues;
+    for (const views::Slice& slice : views::dueNowSlices(key)) {
+        slices.push_back({slice.path, {w.user}});
+        heads.push_back(head);
+        heads.back().insert(heads.back().begin() + static_cast<std::ptrdiff_t>(filterValues.size()),
+                            w.user);
+        head.emplace_back(w.user);  // the next branch leaves this slice's records out
+    }
+    lc->raw.init(def, key, std::move(heads));
+    store::Cursor cursor(store::ReadOrder{TableId::Assignment, key}, filter, bindings, slices);
     std::vector<StoredRow> first;
     ds.copy.store->setToStart(cursor);
     if (ds.copy.store->nextPage(cursor, 1, first)) {

@@ -63,13 +63,31 @@ void rawFirstPage(benchmark::State& state, DataSet& set, Station& station, ListF
         make(station.session, station.windows)->config().definition;
     const TableId table = definition.table;
     const views::SortOrder& order = definition.orders.front();
+    // The order's slices with their values; the store binds, in each slice's branch, the filter's
+    // values, the slice's own and those of the slices before it.
+    std::vector<store::KeySlice> slices;
+    for (const views::Slice& slice : order.slices) {
+        store::KeySlice& bound = slices.emplace_back(store::KeySlice{slice.path, {}});
+        for (const std::string& name : slice.names)
+            bound.values.push_back(*bindings.find(name));
+    }
     store::Cursor cursor(store::ReadOrder{table, order.key}, store::Filter::parse(order.filter),
-                         bindings);
+                         bindings, slices);
     std::string where;
-    std::vector<Value> params;
-    if (!cursor.filter().toSql(store::tableDef(table), bindings, where, params)) {
+    std::vector<Value> filterValues;
+    if (!cursor.filter().toSql(store::tableDef(table), bindings, where, filterValues)) {
         state.SkipWithError("the filter does not compile");
         return;
+    }
+    std::vector<Value> params = filterValues;
+    if (!slices.empty()) {
+        params.clear();
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            params.insert(params.end(), filterValues.begin(), filterValues.end());
+            params.insert(params.end(), slices[i].values.begin(), slices[i].values.end());
+            for (std::size_t j = 0; j < i; ++j)
+                params.insert(params.end(), slices[j].values.begin(), slices[j].values.end());
+        }
     }
     if (!from.empty()) {
         store::Row values = store::emptyRow(store::tableDef(table));

@@ -165,8 +165,12 @@ class Describe {
         p.key = static_cast<int>(k - def_.keys.data());
         for (const char* f : fields)
             p.fields.push_back(knownField(f));
-        for (const auto& [f, value] : when)
-            p.when.emplace_back(knownField(f), value);
+        for (const auto& [f, value] : when) {
+            const int idx = knownField(f);
+            if (def_.fields[static_cast<std::size_t>(idx)].type == FieldType::String)
+                throw std::logic_error(std::string("a path holds numbers only: ") + f);
+            p.when.emplace_back(idx, value);
+        }
         def_.paths.push_back(std::move(p));
         return *this;
     }

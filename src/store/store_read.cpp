@@ -4,6 +4,8 @@
 // seeks, one per component, so every branch is an index search and no read ever counts past an
 // offset. What a cursor's pages share (key, compiled filter, query texts) is worked out once per
 // cursor; a page then only binds the anchor and reads its rows into storage the caller reuses.
+#include <algorithm>
+
 #include "store/casefold.h"
 #include "store/store_impl.h"
 
@@ -110,6 +112,10 @@ struct PagePlan {
     // The cursor's slices: the path of each, and the values of all of them in slice order.
     std::vector<const AccessPath*> paths;
     std::vector<Value> sliceParams;
+    // The leading key components the paths' condition fixes (CloseDate = 0 of CLOSE_KEY) and
+    // their values. A slice's pages seek by the components after them: SQLite would otherwise
+    // take the condition's equality and sort every record of the slice to find one page.
+    std::vector<std::int64_t> fixed;
     std::vector<std::pair<int, PageQuery>> queries;  // by shape()
 
     static int shape(Cursor::Anchor anchor, bool forward, int n) {
@@ -156,24 +162,31 @@ struct PagePlan {
 
     // "(k0, k1, "_rid") > (?, ?, ?)": where a read of a key that runs one way continues from its
     // anchor (a record, or key values that a forward read includes); its parameters are added.
-    std::string rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q) const;
+    // `from`: the first component compared (those before it are known equal to the anchor's).
+    std::string rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q, int from = 0) const;
+    // Where a read through slices starts when the anchor's fixed components differ from the
+    // slices' (every record of them lies after or before it); `nothing` when none can follow.
+    Cursor::Anchor slicedAnchor(Cursor::Anchor anchor, const std::vector<Value>& anchorKey,
+                                bool forward, bool& nothing) const;
 
     PageQuery physical(Cursor::Anchor anchor, bool forward, int n) const;
     PageQuery keyed(Cursor::Anchor anchor, bool forward, int n) const;
     PageQuery sliced(Cursor::Anchor anchor, bool forward, int n) const;
 };
 
-std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q) const {
+std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q,
+                                   int from) const {
     const int comps = static_cast<int>(key->components.size());
     const bool atValues = anchor == Cursor::Anchor::AtValues;
     const bool inclusive = atValues && forward;
     std::string lhs, rhs;
     const int width = atValues ? comps : comps + 1;
-    for (int i = 0; i < width; ++i) {
-        lhs += (i ? ", " : "") + column(i);
-        rhs += i ? ", ?" : "?";
+    if (width == from) return inclusive ? std::string() : std::string("0");
+    for (int i = from; i < width; ++i) {
+        lhs += (i > from ? ", " : "") + column(i);
+        rhs += i > from ? ", ?" : "?";
     }
-    for (int i = 0; i < comps; ++i)
+    for (int i = from; i < comps; ++i)
         q.params.push_back({ParamSource::Key, i});
     if (!atValues) q.params.push_back({ParamSource::Id, 0});
     const std::string op = forward ? (inclusive ? ">=" : ">") : "<";
@@ -291,7 +304,9 @@ PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
         cond = joinWhere(cond, equality(s));
         for (std::size_t before = 0; before < s; ++before)
             cond = joinWhere(cond, "NOT (" + equality(before) + ")");
-        if (seeks) cond = joinWhere(cond, rowValueSeek(anchor, forward, q));
+        if (seeks)
+            cond =
+                joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size())));
         if (!sql.empty()) sql += " UNION ALL ";
         sql += "SELECT * FROM (SELECT " + columns + keyCols + " FROM " + readTableName(def) +
                " INDEXED BY " + sqlName(pathIndexName(def, *paths[s])) + " WHERE " + cond +
@@ -299,6 +314,23 @@ PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
     }
     q.sql = sql + " ORDER BY " + orderBy(0, forward, true) + limit;
     return q;
+}
+
+Cursor::Anchor PagePlan::slicedAnchor(Cursor::Anchor anchor, const std::vector<Value>& anchorKey,
+                                      bool forward, bool& nothing) const {
+    nothing = false;
+    if (anchor != Cursor::Anchor::AtValues && anchor != Cursor::Anchor::AtRecord) return anchor;
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        const std::int64_t at = std::get<std::int64_t>(anchorKey.at(i));
+        if (at == fixed[i]) continue;
+        // before the slices' records: a forward read starts at their first, a backward one
+        // finds none; after them the other way round
+        const bool before = at < fixed[i];
+        if (before == forward) return forward ? Cursor::Anchor::Start : Cursor::Anchor::End;
+        nothing = true;
+        return anchor;
+    }
+    return anchor;
 }
 
 namespace {
@@ -325,6 +357,14 @@ Error resolveSlices(const Cursor& c, PagePlan& p) {
             p.sliceParams.push_back(slice.values[f]);
         }
         p.paths.push_back(path);
+    }
+    if (p.paths.empty()) return {};
+    for (const KeyComponent& comp : p.key->components) {
+        const auto& when = p.paths.front()->when;
+        const auto it = std::find_if(when.begin(), when.end(),
+                                     [&](const auto& w) { return w.first == comp.field; });
+        if (it == when.end()) break;
+        p.fixed.push_back(it->second);
     }
     return {};
 }
@@ -427,8 +467,12 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
         out.clear();
         return plan.error;
     }
-    const PageQuery& q = plan.query(c.anchor_, forward, n);
-    if (q.nothing) {
+    bool beyond = false;
+    const Cursor::Anchor anchor = plan.paths.empty()
+                                      ? c.anchor_
+                                      : plan.slicedAnchor(c.anchor_, c.anchorKey_, forward, beyond);
+    const PageQuery& q = plan.query(anchor, forward, n);
+    if (q.nothing || beyond) {
         out.clear();
         return Error::of(kEndOfFile);
     }

@@ -46,13 +46,11 @@ int field(const char* name) {
     return store::tableDef(TableId::Assignment).findField(name);
 }
 
-// The records the user's filter keeps, in the order of a key: open assignments given to the user
-// and open ones given by the user, each read through its own access path.
-std::vector<Slice> userSlices(const std::string& key) {
+}  // namespace
+
+std::vector<Slice> dueNowSlices(const std::string& key) {
     return {{key + "/OPEN_PERSON", {"GlobalUser"}}, {key + "/OPEN_USER", {"GlobalUser"}}};
 }
-
-}  // namespace
 
 std::string dueNowFilter(bool everyone) {
     std::string filter = "ASS:CloseDate = 0 AND ASS:DueDate <= TODAY()";
@@ -146,9 +144,9 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
         const auto& orders = l.config().definition.orders;
         for (int order = 0; order < static_cast<int>(orders.size()); ++order) {
             l.model().setFilter(order, dueNowFilter(everyone));
-            l.model().setSlices(order,
-                                everyone ? std::vector<Slice>{}
-                                         : userSlices(orders[static_cast<std::size_t>(order)].key));
+            l.model().setSlices(
+                order, everyone ? std::vector<Slice>{}
+                                : dueNowSlices(orders[static_cast<std::size_t>(order)].key));
         }
     };
     c.closing = [](ListPresenter& l) {

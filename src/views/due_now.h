@@ -17,6 +17,9 @@ namespace tp::views {
 // The filter the list reads with: everyone's assignments or only those the user gave or was
 // given.
 std::string dueNowFilter(bool everyone);
+// The slices the filter of a user who does not see everyone keeps, in the order of a tab's key:
+// open assignments given to the user, then open ones the user gave to others.
+std::vector<Slice> dueNowSlices(const std::string& key);
 
 // The presenter of the window. Opening reads the settings record (the program ends without it)
 // and the remembered option; closing writes the option back and clears the report options.

@@ -125,24 +125,51 @@ TEST_F(AccessPathTest, SlicedReadsListWhatTheFilterListsInTheSameOrder) {
             std::reverse(backward.begin(), backward.end());
             EXPECT_EQ(backward, expected) << "backward pages of " << n;
         }
-        // From key values and from a record in the middle, both ways.
+        // From key values and from records, both ways: one in the middle of the list, and records
+        // outside every slice (concluded ones lie after the open ones in CLOSE_KEY; a record of
+        // another user; values before every record).
         std::vector<StoredRow> page;
         Cursor probe = whole;
         ASSERT_TRUE(store->nextPage(probe, static_cast<int>(expected.size() / 2), page).ok());
-        const StoredRow middle = page.back();
-        for (bool atRecord : {false, true}) {
-            Cursor a = whole, b = sliced;
-            if (atRecord) {
-                store->setToRecord(a, middle);
-                store->setToRecord(b, middle);
-            } else {
-                store->setToValues(a, middle.row);
-                store->setToValues(b, middle.row);
-            }
-            Cursor a2 = a, b2 = b;
-            EXPECT_EQ(readAll(*store, b, true, 7), readAll(*store, a, true, 7));
-            EXPECT_EQ(readAll(*store, b2, false, 7), readAll(*store, a2, false, 7));
+        std::vector<StoredRow> anchors{page.back()};
+        Cursor physical(ReadOrder{tc.table, ""});
+        ASSERT_TRUE(store->nextPage(physical, 400, page).ok());
+        for (const StoredRow& r : page) {
+            if (tc.table != TableId::Assignment) break;
+            const Assignment a = fromRow<Assignment>(r.row);
+            if (a.CloseDate > 0 && anchors.size() == 1) anchors.push_back(r);
+            if (a.CloseDate == 0 && a.Person == "Bob" && a.UserName == "Cy" && anchors.size() == 2)
+                anchors.push_back(r);
         }
+        StoredRow before = page.front();
+        if (tc.table == TableId::Assignment) {
+            Assignment a = fromRow<Assignment>(before.row);
+            a.CloseDate = -5;
+            before.row = toRow(a);
+        } else {
+            Reminder r = fromRow<Reminder>(before.row);
+            r.Date = -5;
+            before.row = toRow(r);
+        }
+        anchors.push_back(before);
+        for (const StoredRow& at : anchors) {
+            for (bool atRecord : {false, true}) {
+                Cursor a = whole, b = sliced;
+                if (atRecord) {
+                    store->setToRecord(a, at);
+                    store->setToRecord(b, at);
+                } else {
+                    store->setToValues(a, at.row);
+                    store->setToValues(b, at.row);
+                }
+                Cursor a2 = a, b2 = b;
+                SCOPED_TRACE("anchor " + std::to_string(at.stamp.pos.id) +
+                             (atRecord ? " record" : " values"));
+                EXPECT_EQ(readAll(*store, b, true, 7), readAll(*store, a, true, 7));
+                EXPECT_EQ(readAll(*store, b2, false, 7), readAll(*store, a2, false, 7));
+            }
+        }
+        EXPECT_EQ(anchors.size(), tc.table == TableId::Assignment ? 4u : 2u);
         // One step at a time as a list's row movements read.
         Cursor stepping = sliced;
         std::vector<std::int64_t> stepped;
@@ -166,6 +193,8 @@ TEST_F(AccessPathTest, SlicedPagesSeekInThePathIndexes) {
             const std::string plan = store->explain(sql);
             SCOPED_TRACE(sql + "\n" + plan);
             EXPECT_EQ(plan.find("SCAN main."), std::string::npos);
+            // each branch reads its page in index order, sorting nothing but the merged rows
+            EXPECT_EQ(plan.find("RIGHT PART OF ORDER BY"), std::string::npos);
             for (const char* p : tc.paths) {
                 // the path's fields are matched and the read continues by the key's row value
                 const std::string search =
