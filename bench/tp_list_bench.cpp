@@ -10,6 +10,7 @@
 //   tp_list_bench [--tp_sizes=1k,1M] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ struct RawList {
     // own values and those of the slices before it. A page from a record or key values adds the
     // key values (and rowid) to every branch.
     std::vector<std::vector<Value>> heads;
+    int seekFrom = 0;           // key components a sliced page leaves out of its seek: the
+                                // leading ones its paths fix to a value
     std::vector<Value> filter;  // every head, for a page from either end
     int width = kPage;          // rows a forward page reads
     RawStatement start, after, end, before, values;
@@ -62,9 +65,16 @@ struct RawList {
     std::size_t sample = 0;
 
     void init(const store::TableDef& d, const char* keyName,
-              std::vector<std::vector<Value>> branchHeads) {
+              std::vector<std::vector<Value>> branchHeads,
+              const store::AccessPath* path = nullptr) {
         def = &d;
         key = d.findKey(keyName);
+        seekFrom = 0;
+        while (path && seekFrom < static_cast<int>(key->components.size()) &&
+               std::any_of(path->when.begin(), path->when.end(), [&](const auto& w) {
+                   return w.first == key->components[static_cast<std::size_t>(seekFrom)].field;
+               }))
+            ++seekFrom;
         for (const auto& c : key->components)
             if (c.descending) throw std::runtime_error(key->name + ": a descending component");
         heads = std::move(branchHeads);
@@ -77,8 +87,9 @@ struct RawList {
     // of a key whose components all run ascending: the key values (text folded for a
     // case-insensitive key) and, after a record, its rowid.
     void appendKey(const Value* slots, const std::int64_t* rowid, std::vector<Value>& out) const {
-        for (const auto& c : key->components) {
-            const store::FieldDef& f = def->fields[static_cast<std::size_t>(c.field)];
+        for (std::size_t i = static_cast<std::size_t>(seekFrom); i < key->components.size(); ++i) {
+            const store::FieldDef& f =
+                def->fields[static_cast<std::size_t>(key->components[i].field)];
             const Value& v = slots[f.slot];
             if (f.type == store::FieldType::String && !key->caseSensitive)
                 out.emplace_back(store::foldCase(std::get<std::string>(v)));
@@ -373,7 +384,7 @@ std::unique_ptr<ListCase> prepareDueNowTab(DueNowSet& ds, DueNowWindow& w, int t
                             w.user);
         head.emplace_back(w.user);  // the next branch leaves this slice's records out
     }
-    lc->raw.init(def, key, std::move(heads));
+    lc->raw.init(def, key, std::move(heads), def.findPath(slices.front().path));
     store::Cursor cursor(store::ReadOrder{TableId::Assignment, key}, filter, bindings, slices);
     std::vector<StoredRow> first;
     ds.copy.store->setToStart(cursor);
