@@ -102,6 +102,8 @@ struct PageQuery {
 // built from it so far (a list reads a few shapes over and over: from a record forwards and
 // backwards, at key values, from either end, in batches of a few sizes).
 struct PagePlan {
+    explicit PagePlan(const TableDef& d) : def(d) {}
+
     const TableDef& def;
     const KeyDef* key = nullptr;  // null: physical order
     Error error;                  // an unknown key, or a filter that cannot be used
@@ -125,8 +127,12 @@ struct PagePlan {
         const int s = shape(anchor, forward, n);
         for (const auto& [known, q] : queries)
             if (known == s) return q;
+        // Reading on forwards from the end, or backwards from the start, finds nothing.
+        const bool past = (forward && anchor == Cursor::Anchor::End) ||
+                          (!forward && anchor == Cursor::Anchor::Start);
         return queries
-            .emplace_back(s, !key            ? physical(anchor, forward, n)
+            .emplace_back(s, past            ? PageQuery{{}, {}, true}
+                             : !key          ? physical(anchor, forward, n)
                              : paths.empty() ? keyed(anchor, forward, n)
                                              : sliced(anchor, forward, n))
             .second;
@@ -195,11 +201,6 @@ std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuer
 
 PageQuery PagePlan::physical(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
-    if ((forward && anchor == Cursor::Anchor::End) ||
-        (!forward && anchor == Cursor::Anchor::Start)) {
-        q.nothing = true;
-        return q;
-    }
     std::string w = where;
     addWhereParams(q);
     if (anchor == Cursor::Anchor::AtRecord) {
@@ -215,11 +216,6 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
     const int comps = static_cast<int>(key->components.size());
     const std::string limit = " LIMIT " + std::to_string(n);
-    if ((forward && anchor == Cursor::Anchor::End) ||
-        (!forward && anchor == Cursor::Anchor::Start)) {
-        q.nothing = true;
-        return q;
-    }
     if (anchor == Cursor::Anchor::Start || anchor == Cursor::Anchor::End) {
         addWhereParams(q);
         q.sql = "SELECT " + columns + " FROM " + table + (where.empty() ? "" : " WHERE " + where) +
@@ -274,11 +270,6 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
 // leaves out the records of the slices before it; the branches' pages are merged in key order.
 PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
-    if ((forward && anchor == Cursor::Anchor::End) ||
-        (!forward && anchor == Cursor::Anchor::Start)) {
-        q.nothing = true;
-        return q;
-    }
     const std::string limit = " LIMIT " + std::to_string(n);
     const bool seeks = anchor == Cursor::Anchor::AtValues || anchor == Cursor::Anchor::AtRecord;
     std::string keyCols;
@@ -371,7 +362,7 @@ Error resolveSlices(const Cursor& c, PagePlan& p) {
 
 std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
     const TableDef& def = tableDef(c.order().table);
-    auto p = std::make_shared<PagePlan>(PagePlan{def, nullptr, {}, {}, {}, {}, {}, {}, {}, {}});
+    auto p = std::make_shared<PagePlan>(def);
     p->key = keyOf(c.order(), p->error);
     if (!p->error)
         if (Error e = resolveSlices(c, *p)) p->error = e;
