@@ -73,7 +73,8 @@ Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& 
         }
         db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
         db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
-        migrations::Context ctx{*db, schema, options.kdf, options.ownerPassword};
+        migrations::Context ctx{*db, schema, options.kdf, options.ownerPassword,
+                                options.lockWaitMs};
         result = migrations::migrate(ctx);
     } catch (const std::exception& e) {
         result = fromException(e);

@@ -2,6 +2,10 @@
 // run changes nothing, and the owner key made by one station opens for another.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "store/migrations/migrations.h"
 #include "store/records.h"
 #include "store/store.h"
@@ -115,6 +119,29 @@ TEST(Migration3AccessPaths, LeavesAFileWithoutTheTablesAlone) {
                     "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name "
                     "LIKE '%/%'"),
               0);
+}
+
+// A station starting while another holds the file (applying a migration that takes seconds on a
+// large file) waits for it, however short its usual wait for locks is.
+TEST(MigrationRunner, AStationWaitsForAnotherApplyingAMigration) {
+    test::TempFolder dir;
+    std::promise<void> locked;
+    std::thread other([&] {
+        SQLite::Database db((dir.path() / "TPLDATA.DAT").string(),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("BEGIN IMMEDIATE");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        db.exec("COMMIT");
+    });
+    locked.get_future().wait();
+    StoreOptions options = test::testOptions(dir.path());
+    options.lockWaitMs = 100;
+    Error error;
+    auto station = Store::connect(options, error);
+    other.join();
+    ASSERT_TRUE(error.ok()) << error.describe();
+    test::openTables(*station, {TableId::Assignment});
 }
 
 TEST(MigrationRunner, AppliesEachVersionOnce) {

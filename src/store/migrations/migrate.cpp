@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tp::store::migrations {
 
 namespace {
@@ -18,7 +20,17 @@ int fileVersion(Context& c) {
 }  // namespace
 
 Error migrate(Context& c) {
+    struct UsualWait {
+        Context& c;
+        ~UsualWait() {
+            try {
+                c.db.setBusyTimeout(c.lockWaitMs);
+            } catch (const SQLite::Exception&) {  // only fails on a closed connection
+            }
+        }
+    } usual{c};
     try {
+        c.db.setBusyTimeout(std::max(c.lockWaitMs, kMigrationWaitMs));
         for (const auto& m : all()) {
             if (fileVersion(c) >= m.version) continue;
             SQLite::Transaction tx(c.db, SQLite::TransactionBehavior::IMMEDIATE);

@@ -18,7 +18,12 @@ struct Context {
     std::string schema;  // "main" (TPLDATA.DAT) or "users" (USERS.DAT)
     KdfParams kdf;       // cost of a newly made owner key
     std::string ownerPassword;
+    int lockWaitMs = 2000;  // the connection's usual wait for other stations' locks
 };
+
+// How long a station waits for another station that is applying a migration to the same file
+// (a few seconds on a large file) before it gives up its connection as locked.
+inline constexpr int kMigrationWaitMs = 60000;
 
 struct Migration {
     int version;
@@ -42,7 +47,8 @@ inline const std::vector<Migration>& all() {
     return list;
 }
 
-// Applies every migration above the file's version, each in its own transaction.
+// Applies every migration above the file's version, each in its own transaction, waiting up to
+// kMigrationWaitMs for the file; the connection's usual wait is set back afterwards.
 Error migrate(Context& context);
 
 }  // namespace tp::store::migrations
