@@ -3,6 +3,7 @@
 // options, or whose tables no longer open) is emptied of its data files and generated anew.
 #include "bench_support.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -143,8 +144,26 @@ std::filesystem::path dataRoot() {
     return TP_BENCH_DATA_DIR;
 }
 
-GenerateOptions dataSetOptions(const std::filesystem::path& folder, std::int64_t assignments) {
+GenerateOptions dataSetOptions(const std::filesystem::path& folder, const std::string& label) {
+    const auto number = [&label](std::size_t from, std::size_t& end) {
+        std::int64_t n = 0;
+        const auto [at, ec] = std::from_chars(label.data() + from, label.data() + label.size(), n);
+        if (ec != std::errc() || n < 1) throw std::invalid_argument("data set label " + label);
+        end = static_cast<std::size_t>(at - label.data());
+        return n;
+    };
+    std::size_t at = 0;
+    std::int64_t assignments = number(0, at);
+    if (at < label.size() && label[at] == 'k') {
+        assignments *= 1000;
+        ++at;
+    } else if (at < label.size() && label[at] == 'M') {
+        assignments *= 1'000'000;
+        ++at;
+    }
     GenerateOptions o;
+    if (at < label.size() && label[at] == 'u') o.users = static_cast<int>(number(at + 1, at));
+    if (at != label.size()) throw std::invalid_argument("data set label " + label);
     o.folder = folder;
     o.assignments = assignments;
     o.people = std::max<std::int64_t>(assignments / 10, 10);
@@ -154,9 +173,9 @@ GenerateOptions dataSetOptions(const std::filesystem::path& folder, std::int64_t
     return o;
 }
 
-store::Error openDataSet(DataSet& set, const std::string& label, std::int64_t assignments) {
+store::Error openDataSet(DataSet& set, const std::string& label) {
     set.label = label;
-    set.options = dataSetOptions(dataRoot() / label, assignments);
+    set.options = dataSetOptions(dataRoot() / label, label);
     const auto& folder = set.options.folder;
     store::StoreOptions so;
     so.folder = folder;
@@ -246,6 +265,16 @@ std::string planProblem(const std::vector<std::string>& plan, bool anchored) {
         previous[indent] = line;
     }
     return {};
+}
+
+std::vector<std::string> splitLabels(std::string_view list) {
+    std::vector<std::string> out;
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        out.emplace_back(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return out;
 }
 
 }  // namespace tp::bench

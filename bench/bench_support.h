@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datagen.h"
@@ -85,14 +86,18 @@ store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folde
 // BENCH_DATA from the environment, else the bench-data folder of the source tree.
 std::filesystem::path dataRoot();
 
-// The generation options of a data set of `assignments` rows, with people and reminders in the
-// proportions of the full size (1 person per 10, 1 reminder per 5 assignments) and a fixed seed
-// and reference day.
-GenerateOptions dataSetOptions(const std::filesystem::path& folder, std::int64_t assignments);
+// The generation options of the data set a label names: "<n>[k|M]" assignments ("1k", "1M"), with
+// people and reminders in the proportions of the full size (1 person per 10, 1 reminder per 5
+// assignments), 200 users unless "u<users>" follows ("1Mu10000"), a fixed seed and reference day.
+// Throws std::invalid_argument for a label of another form.
+GenerateOptions dataSetOptions(const std::filesystem::path& folder, const std::string& label);
 
-// Opens the data set, generating it first when its folder holds no set made with the same
-// options. Progress goes to stderr.
-store::Error openDataSet(DataSet& set, const std::string& label, std::int64_t assignments);
+// Opens the data set of a label (kept in a folder of that name under dataRoot()), generating it
+// first when its folder holds no set made with the same options. Progress goes to stderr.
+store::Error openDataSet(DataSet& set, const std::string& label);
+
+// The labels of a comma-separated list ("1k,1M").
+std::vector<std::string> splitLabels(std::string_view list);
 
 // EXPLAIN QUERY PLAN of a statement, one line per step, indented by depth.
 std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,

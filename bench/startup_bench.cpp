@@ -26,7 +26,7 @@ class DefaultPrompter final : public Prompter {
 
 void BM_StartupToFrameReady(benchmark::State& state) {
     bench::DataSet set;
-    if (store::Error e = bench::openDataSet(set, "1M", 1'000'000)) {
+    if (store::Error e = bench::openDataSet(set, "1M")) {
         state.SkipWithError(e.describe().c_str());
         return;
     }

@@ -588,26 +588,6 @@ void cascadeRaw(benchmark::State& state, RecordCase& rc) {
 
 // ---- Registration ----
 
-std::int64_t sizeOf(const std::string& label) {
-    std::size_t used = 0;
-    std::int64_t n = std::stoll(label, &used);
-    std::string unit = label.substr(used);
-    if (unit == "k") return n * 1000;
-    if (unit == "M") return n * 1'000'000;
-    if (unit.empty()) return n;
-    throw std::runtime_error("unknown data set size " + label);
-}
-
-std::vector<std::string> splitSizes(std::string_view list) {
-    std::vector<std::string> out;
-    while (!list.empty()) {
-        auto comma = list.find(',');
-        out.emplace_back(list.substr(0, comma));
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return out;
-}
-
 struct Benchmarks {
     std::vector<std::unique_ptr<DataSet>> sets;
     std::vector<std::unique_ptr<PageCase>> pages;
@@ -675,9 +655,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     tp::bench::Benchmarks all;
     try {
-        for (const auto& label : tp::bench::splitSizes(sizes)) {
+        for (const auto& label : tp::bench::splitLabels(sizes)) {
             auto set = std::make_unique<tp::bench::DataSet>();
-            if (auto e = tp::bench::openDataSet(*set, label, tp::bench::sizeOf(label))) {
+            if (auto e = tp::bench::openDataSet(*set, label)) {
                 std::fprintf(stderr, "data set %s: %s\n", label.c_str(), e.describe().c_str());
                 return 1;
             }

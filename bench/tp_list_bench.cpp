@@ -502,16 +502,6 @@ void concludeThroughList(benchmark::State& state, DataSet& set, DueNowWindow& w)
     }
 }
 
-std::int64_t sizeOf(const std::string& label) {
-    std::size_t used = 0;
-    const std::int64_t n = std::stoll(label, &used);
-    const std::string unit = label.substr(used);
-    if (unit == "k") return n * 1000;
-    if (unit == "M") return n * 1'000'000;
-    if (unit.empty()) return n;
-    throw std::runtime_error("unknown data set size " + label);
-}
-
 // The users of a data set in the order USERS holds them (the generator made the busiest first),
 // with their access levels.
 std::vector<std::pair<std::string, Byte>> usersOf(store::Store& s) {
@@ -669,13 +659,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     tp::bench::Benchmarks all;
     try {
-        std::string_view list = sizes;
-        while (!list.empty()) {
-            const auto comma = list.find(',');
-            const std::string label(list.substr(0, comma));
-            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        for (const auto& label : tp::bench::splitLabels(sizes)) {
             auto set = std::make_unique<tp::bench::DataSet>();
-            if (auto e = tp::bench::openDataSet(*set, label, tp::bench::sizeOf(label))) {
+            if (auto e = tp::bench::openDataSet(*set, label)) {
                 std::fprintf(stderr, "data set %s: %s\n", label.c_str(), e.describe().c_str());
                 return 1;
             }

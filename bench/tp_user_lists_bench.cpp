@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     tp::bench::Benchmarks all;
     all.config = std::filesystem::temp_directory_path() / "tp-user-lists-bench";
     try {
-        if (auto e = tp::bench::openDataSet(all.set, "1M", 1'000'000)) {
+        if (auto e = tp::bench::openDataSet(all.set, "1M")) {
             std::fprintf(stderr, "data set 1M: %s\n", e.describe().c_str());
             return 1;
         }
