@@ -141,8 +141,9 @@ TEST_F(RecordsTest, EncryptedTablesKeepNoPlainTextInTheFile) {
     store.reset();
     std::ifstream f(folder.path() / "USERS.DAT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
-    EXPECT_EQ(bytes.find("Secretname"), std::string::npos);
-    EXPECT_EQ(bytes.find("Zo"), std::string::npos);
+    // Whole names: a two-letter piece turns up in the random bytes of sealed records now and then.
+    for (const char* plain : {"Secretname", "Zoë", "zoë", "ZOË"})
+        EXPECT_EQ(bytes.find(plain), std::string::npos) << plain;
 }
 
 TEST_F(RecordsTest, WrongOwnerPasswordIsAClearOpenError) {
