@@ -4,11 +4,16 @@
 namespace tp::shell {
 
 WindowTables::~WindowTables() {
-    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
-        store_.close(*it);
+    release();
 }
 
-bool WindowTables::open(std::initializer_list<store::TableId> tables) {
+void WindowTables::release() {
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
+        store_.close(*it);
+    opened_.clear();
+}
+
+bool WindowTables::open(std::span<const store::TableId> tables) {
     for (store::TableId table : tables) {
         if (!opener_.open(table, store::ShareMode::Shared)) return false;
         opened_.push_back(table);

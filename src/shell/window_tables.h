@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "store/open_routine.h"
@@ -19,8 +20,14 @@ class WindowTables {
     WindowTables(const WindowTables&) = delete;
     WindowTables& operator=(const WindowTables&) = delete;
 
-    // Opens the tables shared; false when one could not be opened: the program has then been ended.
-    bool open(std::initializer_list<store::TableId> tables);
+    // Opens the tables shared; false when one could not be opened: the program has then been ended
+    // (the tables opened before it stay counted until release()).
+    bool open(std::span<const store::TableId> tables);
+    bool open(std::initializer_list<store::TableId> tables) {
+        return open(std::span<const store::TableId>(tables.begin(), tables.size()));
+    }
+    // Releases every table opened so far, last opened first (the destructor does the same).
+    void release();
 
   private:
     store::Store& store_;

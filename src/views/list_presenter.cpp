@@ -98,31 +98,19 @@ ListPresenter::ListPresenter(shell::Session& session, shell::Windows& windows, L
       windows_(windows),
       config_(std::move(config)),
       model_(session.store, config_.definition, session.filterBindings()),
-      selectMode_(session.requestedAction == RequestedAction::Select) {
+      selectMode_(session.requestedAction == RequestedAction::Select),
+      tables_(session.store, session.opener) {
     model_.setOnChanged([this] {
         if (events_.changed) events_.changed();
     });
 }
 
-ListPresenter::~ListPresenter() {
-    release();
-}
-
-void ListPresenter::release() {
-    for (const store::TableId t : openTables_)
-        session_.store.close(t);
-    openTables_.clear();
-}
-
 bool ListPresenter::open() {
     std::vector<store::TableId> tables{config_.definition.table};
     tables.insert(tables.end(), config_.lookupTables.begin(), config_.lookupTables.end());
-    for (const store::TableId t : tables) {
-        if (!session_.opener.open(t)) return false;
-        openTables_.push_back(t);
-    }
+    if (!tables_.open(tables)) return false;
     if (config_.opening && !config_.opening(*this)) {
-        release();
+        tables_.release();
         return false;
     }
     {
@@ -139,7 +127,7 @@ void ListPresenter::close() {
     closing_ = true;
     if (config_.closing) config_.closing(*this);
     session_.windowResult = result_;
-    release();
+    tables_.release();
     if (events_.closeRequested) events_.closeRequested();
 }
 

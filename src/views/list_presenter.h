@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/session.h"
+#include "shell/window_tables.h"
 #include "shell/windows.h"
 #include "views/page_model.h"
 
@@ -150,7 +151,6 @@ class ListPresenter {
   public:
     // Select mode is taken from session.requestedAction (Select) as the caller left it.
     ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config);
-    ~ListPresenter();
     ListPresenter(const ListPresenter&) = delete;
     ListPresenter& operator=(const ListPresenter&) = delete;
 
@@ -212,7 +212,6 @@ class ListPresenter {
 
   private:
     class Busy;
-    void release();
     bool enabledFor(const ListAction& action) const;
     bool formAvailable() const;
     void beforeReopen();
@@ -229,7 +228,7 @@ class ListPresenter {
     bool closing_ = false;
     int busyDepth_ = 0;
     shell::WindowResult result_ = shell::WindowResult::Cancelled;
-    std::vector<store::TableId> openTables_;
+    shell::WindowTables tables_;  // the window's tables, released when it closes
 };
 
 }  // namespace tp::views
