@@ -539,7 +539,8 @@ void appendIdentifier(std::string& sql, const std::string& name) {
 }
 
 // An OR chain always comes in parentheses, so every condition is a term that joins with AND.
-void render(const BoundNode& n, std::string& sql, std::vector<Value>& params) {
+void render(const BoundNode& n, std::string& sql, std::vector<Value>& params,
+            std::string_view indexable) {
     switch (n.kind) {
         case BoundNode::Kind::Or:
         case BoundNode::Kind::And: {
@@ -547,23 +548,21 @@ void render(const BoundNode& n, std::string& sql, std::vector<Value>& params) {
             if (isOr) sql += '(';
             for (std::size_t i = 0; i < n.children.size(); ++i) {
                 if (i) sql += isOr ? " OR " : " AND ";
-                render(*n.children[i], sql, params);
+                render(*n.children[i], sql, params, indexable);
             }
             if (isOr) sql += ')';
             return;
         }
         case BoundNode::Kind::Compare:
-            render(*n.children[0], sql, params);
+            render(*n.children[0], sql, params, indexable);
             sql += sqlOperator(n.op);
-            render(*n.children[1], sql, params);
+            render(*n.children[1], sql, params, indexable);
             // Text compares byte for byte whatever collation the store gives its columns.
             if (n.isText) sql += " COLLATE BINARY";
             return;
         case BoundNode::Kind::Column:
-            // Unary plus keeps the column out of index choice: a keyed read walks its key's index
-            // from the last record read, and an equality on the key's first column would
-            // otherwise replace that seek with a scan of every record the equality matches.
-            sql += '+';
+            // Unary plus keeps the column out of index choice (see appendSql).
+            if (n.column != indexable) sql += '+';
             appendIdentifier(sql, n.column);
             return;
         case BoundNode::Kind::Constant:
@@ -572,7 +571,7 @@ void render(const BoundNode& n, std::string& sql, std::vector<Value>& params) {
             return;
         case BoundNode::Kind::Upper:
             sql += "tp_upper(";
-            render(*n.children[0], sql, params);
+            render(*n.children[0], sql, params, indexable);
             sql += ')';
             return;
     }
@@ -603,13 +602,14 @@ const Value* FilterBindings::find(std::string_view name) const {
     return nullptr;
 }
 
-void CompiledFilter::appendSql(std::string& sql, std::vector<Value>& params) const {
+void CompiledFilter::appendSql(std::string& sql, std::vector<Value>& params,
+                               std::string_view indexable) const {
     if (!ok()) return;
     if (!root_) {
         sql += '1';
         return;
     }
-    render(*root_, sql, params);
+    render(*root_, sql, params, indexable);
 }
 
 Filter::Filter() : state_(std::make_shared<detail::FilterState>()) {}

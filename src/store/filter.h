@@ -58,8 +58,14 @@ class CompiledFilter {
     bool ok() const { return error_.ok(); }
     const FilterError& error() const { return error_; }
     // Appends one self-contained SQL boolean term (safe to join with AND; the empty filter gives
-    // "1") and its parameters in placeholder order. Nothing is appended when !ok().
-    void appendSql(std::string& sql, std::vector<Value>& params) const;
+    // "1") and its parameters in placeholder order. Nothing is appended when !ok(). Columns are
+    // kept out of SQLite's index choice (a unary plus): a keyed read continuing from a record seeks
+    // with its whole key, which an equality on the key's first field would otherwise replace with
+    // a walk over every record it matches, and a condition on a later field would make SQLite sort
+    // whole groups of records. Only `indexable` (the key's first field, for a read from either end
+    // of the key, where its condition is what finds the first record) is left to the index.
+    void appendSql(std::string& sql, std::vector<Value>& params,
+                   std::string_view indexable = {}) const;
 
   private:
     friend class Filter;

@@ -109,7 +109,8 @@ struct PagePlan {
     Error error;                  // an unknown key, or a filter that cannot be used
     std::string table;
     std::string columns;
-    std::string where;  // base conditions
+    std::string where;      // base conditions of a read continuing from a record or values
+    std::string whereEnds;  // the same for a read from either end (see CompiledFilter::appendSql)
     std::vector<Value> whereParams;
     // The cursor's slices: the path of each, and the values of all of them in slice order.
     std::vector<const AccessPath*> paths;
@@ -218,8 +219,9 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     const std::string limit = " LIMIT " + std::to_string(n);
     if (anchor == Cursor::Anchor::Start || anchor == Cursor::Anchor::End) {
         addWhereParams(q);
-        q.sql = "SELECT " + columns + " FROM " + table + (where.empty() ? "" : " WHERE " + where) +
-                " ORDER BY " + orderBy(0, forward, false) + limit;
+        q.sql = "SELECT " + columns + " FROM " + table +
+                (whereEnds.empty() ? "" : " WHERE " + whereEnds) + " ORDER BY " +
+                orderBy(0, forward, false) + limit;
         return q;
     }
     const bool inclusive = anchor == Cursor::Anchor::AtValues && forward;
@@ -372,15 +374,25 @@ std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
     p->table = readTableName(def);
     if (p->key && !def.encrypted) p->table += " INDEXED BY " + sqlName(keyIndexName(def, *p->key));
     p->columns = selectColumns(def);
-    std::string filterSql;
+    std::string filterSql, filterSqlEnds;
     if (!c.filter().empty()) {
-        FilterError why;
-        if (!c.filter().toSql(def, c.bindings(), filterSql, p->whereParams, &why)) {
-            if (!p->error) p->error = Error::of(kInvalidFilter, why.describe());
+        const CompiledFilter compiled = c.filter().compile(def, c.bindings());
+        if (!compiled.ok()) {
+            if (!p->error) p->error = Error::of(kInvalidFilter, compiled.error().describe());
             return p;
         }
+        compiled.appendSql(filterSql, p->whereParams);
+        std::vector<Value> same;  // the parameters come in the same order either way
+        const std::string first =
+            p->key
+                ? def.columnName(
+                      def.fields[static_cast<std::size_t>(p->key->components.front().field)].slot)
+                : std::string();
+        compiled.appendSql(filterSqlEnds, same, first);
     }
-    p->where = baseWhere(p->key ? keepPredicate(def, *p->key) : std::string(), filterSql);
+    const std::string keep = p->key ? keepPredicate(def, *p->key) : std::string();
+    p->where = baseWhere(keep, filterSql);
+    p->whereEnds = p->key ? baseWhere(keep, filterSqlEnds) : p->where;
     return p;
 }
 

@@ -265,5 +265,41 @@ TEST_F(OrderTest, PageReadsAreIndexSearches) {
     }
 }
 
+// A list opened at its top or its bottom starts where the filter's condition on the key's first
+// field puts it (the open assignments in CLOSE_KEY, the due ones in DUEDATE_KEY) instead of walking
+// every record before them, and still reads in key order without sorting.
+TEST_F(OrderTest, ReadsFromEitherEndSeekWithTheFiltersConditionOnTheFirstField) {
+    test::openTables(*store, {TableId::Assignment});
+    const struct {
+        const char* key;
+        const char* filter;
+        const char* seek;  // what the plan's search uses; empty: none, the index is walked
+    } cases[] = {
+        {"CLOSE_KEY", "ASS:CloseDate = 0", "(CloseDate=?)"},
+        {"CLOSEDUEDATE_KEY", "ASS:CloseDate = 0", "(CloseDate=?)"},
+        {"DUEDATE_KEY", "ASS:CloseDate = 0 AND ASS:DueDate <= 80000", "(DueDate<?)"},
+        {"CONCLPRIORITY_KEY", "ASS:CloseDate > 5 AND ASS:Priority = 3", "(CloseDate>?)"},
+        // a condition on a later field only filters: taken as constant, it would make SQLite sort
+        // every group of records sharing a close date (all open assignments) for one page
+        {"CLOSE_KEY", "ASS:Priority = 5", ""},
+    };
+    for (const auto& tc : cases) {
+        for (bool top : {true, false}) {
+            Cursor c(ReadOrder{TableId::Assignment, tc.key}, Filter::parse(tc.filter));
+            if (top)
+                store->setToStart(c);
+            else
+                store->setToEnd(c);
+            const std::string sql = store->pageSql(c, top, 20);
+            const std::string plan = store->explain(sql);
+            SCOPED_TRACE(std::string(tc.key) + (top ? " top: " : " bottom: ") + sql + "\n" + plan);
+            EXPECT_NE(
+                plan.find(std::string("ASSIGNME_") + tc.key + (*tc.seek ? " " : "") + tc.seek),
+                std::string::npos);
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tp::store
