@@ -277,4 +277,38 @@ std::vector<std::string> splitLabels(std::string_view list) {
     return out;
 }
 
+std::string takeSizesFlag(int& argc, char** argv) {
+    std::string sizes = "1k,1M";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--tp_sizes="))
+            sizes = std::string(arg.substr(11));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return sizes;
+}
+
+bool openDataSets(const std::string& sizes, std::vector<std::unique_ptr<DataSet>>& sets,
+                  const std::function<void(DataSet&)>& prepare, const char* tool) {
+    try {
+        for (const auto& label : splitLabels(sizes)) {
+            auto set = std::make_unique<DataSet>();
+            if (auto e = openDataSet(*set, label)) {
+                std::fprintf(stderr, "%s: data set %s: %s\n", tool, label.c_str(),
+                             e.describe().c_str());
+                return false;
+            }
+            prepare(*set);
+            sets.push_back(std::move(set));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tp::bench

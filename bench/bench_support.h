@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -98,6 +99,14 @@ store::Error openDataSet(DataSet& set, const std::string& label);
 
 // The labels of a comma-separated list ("1k,1M").
 std::vector<std::string> splitLabels(std::string_view list);
+
+// Takes --tp_sizes=LIST out of the command line (the rest is left for Google Benchmark) and returns
+// LIST, "1k,1M" when it is not given.
+std::string takeSizesFlag(int& argc, char** argv);
+// Opens the data set of every label in `sizes` into `sets`, each handed to `prepare` (which may
+// throw). False, with the reason on stderr after `tool`'s name, when one cannot be had.
+bool openDataSets(const std::string& sizes, std::vector<std::unique_ptr<DataSet>>& sets,
+                  const std::function<void(DataSet&)>& prepare, const char* tool);
 
 // EXPLAIN QUERY PLAN of a statement, one line per step, indented by depth.
 std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,

@@ -641,34 +641,15 @@ struct Benchmarks {
 }  // namespace tp::bench
 
 int main(int argc, char** argv) {
-    std::string sizes = "1k,1M";
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg.starts_with("--tp_sizes="))
-            sizes = std::string(arg.substr(11));
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    const std::string sizes = tp::bench::takeSizesFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     tp::bench::Benchmarks all;
-    try {
-        for (const auto& label : tp::bench::splitLabels(sizes)) {
-            auto set = std::make_unique<tp::bench::DataSet>();
-            if (auto e = tp::bench::openDataSet(*set, label)) {
-                std::fprintf(stderr, "data set %s: %s\n", label.c_str(), e.describe().c_str());
-                return 1;
-            }
-            all.preparePages(*set);
-            all.prepareRecordCases(*set);
-            all.sets.push_back(std::move(set));
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tp_store_bench: %s\n", e.what());
-        return 1;
-    }
+    const auto prepare = [&all](tp::bench::DataSet& set) {
+        all.preparePages(set);
+        all.prepareRecordCases(set);
+    };
+    if (!tp::bench::openDataSets(sizes, all.sets, prepare, "tp_store_bench")) return 1;
     if (all.plans.problems.empty())
         std::fprintf(stderr, "every page plan is a seek in key order\n");
     for (const auto& p : all.plans.problems)
