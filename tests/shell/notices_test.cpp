@@ -38,6 +38,28 @@ struct Noted {
     Byte alarm;
 };
 
+Assignment assignmentOf(const Given& g) {
+    Assignment a;
+    a.AssignNumber = g.number;
+    a.Person = g.person;
+    a.UserName = g.giver;
+    a.DueDate = g.due;
+    a.CloseDate = g.closed;
+    a.Seen = g.seen;
+    a.Secondary = g.secondary;
+    a.Priority = g.priority;
+    return a;
+}
+
+Reminder reminderOf(const Noted& n, Long number) {
+    Reminder r;
+    r.User = n.user;
+    r.Date = n.date;
+    r.AlarmFlag = n.alarm;
+    r.RemindNumber = number;
+    return r;
+}
+
 class NoticesTest : public ::testing::Test {
   protected:
     void SetUp() override { fresh(); }
@@ -50,23 +72,11 @@ class NoticesTest : public ::testing::Test {
         reminders = 0;
     }
     void add(const Given& g) {
-        Assignment a;
-        a.AssignNumber = g.number;
-        a.Person = g.person;
-        a.UserName = g.giver;
-        a.DueDate = g.due;
-        a.CloseDate = g.closed;
-        a.Seen = g.seen;
-        a.Secondary = g.secondary;
-        a.Priority = g.priority;
+        Assignment a = assignmentOf(g);
         ASSERT_TRUE(store->add(a).ok());
     }
     void add(const Noted& n) {
-        Reminder r;
-        r.User = n.user;
-        r.Date = n.date;
-        r.AlarmFlag = n.alarm;
-        r.RemindNumber = ++reminders;
+        Reminder r = reminderOf(n, ++reminders);
         ASSERT_TRUE(store->add(r).ok());
     }
     void addPrefs(const char* user, Byte alarm) {
@@ -123,13 +133,7 @@ TEST_F(NoticesTest, EachReaderVisitsExactlyTheRecordsItsRuleAccepts) {
               (std::vector<Long>{9, 10, 11}));
 
     for (const Given& g : all) {
-        Assignment a;
-        a.Person = g.person;
-        a.UserName = g.giver;
-        a.DueDate = g.due;
-        a.CloseDate = g.closed;
-        a.Seen = g.seen;
-        a.Secondary = g.secondary;
+        const Assignment a = assignmentOf(g);
         const bool due = std::ranges::count(std::vector<Long>{1, 2, 6, 8, 14}, g.number) > 0;
         const bool unseen = std::ranges::count(std::vector<Long>{2, 3, 17}, g.number) > 0;
         EXPECT_EQ(isDueFor(a, "ann", T), due) << g.number;
@@ -258,26 +262,14 @@ TEST_F(ListsAgreeTest, TheListsShowWhatTheNoticesFind) {
         {9, "bob", "ANN", T, 0, 0, 0, 1},         {10, "carl", "bob", T, 0, 0, 0, 1},
     };
     for (const Given& g : given) {
-        Assignment a;
-        a.AssignNumber = g.number;
-        a.Person = g.person;
-        a.UserName = g.giver;
-        a.DueDate = g.due;
-        a.CloseDate = g.closed;
-        a.Seen = g.seen;
-        a.Secondary = g.secondary;
-        a.Priority = g.priority;
+        Assignment a = assignmentOf(g);
         ASSERT_TRUE(station->store->add(a).ok());
     }
     const Noted noted[] = {{"ann", T, 1},     {"ann", T - 3, 1}, {"ann", T, 0},
                            {"ann", T + 1, 1}, {"ANN", T, 1},     {"bob", T, 1}};
     Long reminder = 0;
     for (const Noted& n : noted) {
-        Reminder r;
-        r.User = n.user;
-        r.Date = n.date;
-        r.AlarmFlag = n.alarm;
-        r.RemindNumber = ++reminder;
+        Reminder r = reminderOf(n, ++reminder);
         r.AssignNumber = reminder;
         ASSERT_TRUE(station->store->add(r).ok());
     }
