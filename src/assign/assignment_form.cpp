@@ -5,7 +5,6 @@
 #include "assign/assignment_form.h"
 
 #include <algorithm>
-#include <array>
 
 #include "assign/text_file.h"
 #include "shell/numbering.h"
@@ -22,9 +21,6 @@ using store::Error;
 using store::TableId;
 
 namespace {
-
-constexpr std::array kFormTables = {TableId::Assignment, TableId::People,   TableId::Project,
-                                    TableId::ProjAssgn,  TableId::Reminder, TableId::UserPref};
 
 // How much a memo of ASSIGNMENT holds, in bytes of UTF-8 text.
 int memoBytes(std::string_view memo) {
@@ -79,16 +75,14 @@ std::string hoursMinutes(Long time) {
 
 }  // namespace
 
-AssignmentForm::AssignmentForm(shell::Session& session, FormServices services)
+AssignmentForm::AssignmentForm(shell::Session& session, const shell::WindowRequest& request,
+                               FormServices services)
     : s_(session),
       services_(std::move(services)),
       texts_(translateFormTexts(session.translator)),
-      ruleTexts_(services_.rules ? *services_.rules : RuleTexts{&session.translator}) {}
-
-AssignmentForm::~AssignmentForm() {
-    for (TableId table : opened_)
-        s_.store.close(table);
-}
+      ruleTexts_(services_.rules ? *services_.rules : RuleTexts{&session.translator}),
+      tables_(session.store, session.opener),
+      run_(request) {}
 
 shell::RecordBuffer<Assignment>& AssignmentForm::buffer() {
     return s_.buffers.of<Assignment>();
@@ -102,16 +96,8 @@ const Assignment& AssignmentForm::record() const {
     return buffer().record;
 }
 
-bool AssignmentForm::isOwner() const {
-    return record().UserName == s_.GlobalUser;
-}
-
-bool AssignmentForm::isAssignee() const {
-    return record().Person == s_.GlobalUser;
-}
-
-bool AssignmentForm::fullRights() const {
-    return mode_ == FormMode::Insert || isOwner() || s_.isAdministrator();
+users::AssignmentRights AssignmentForm::rights() const {
+    return users::assignmentRights(users::viewerOf(s_), record(), mode_ == FormMode::Insert);
 }
 
 bool AssignmentForm::valid() const {
@@ -132,21 +118,17 @@ std::string AssignmentForm::longDate(Long day) const {
     return day == 0 ? std::string() : services_.longDate(day);
 }
 
-WindowResult AssignmentForm::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
-}
-
 // ---- Opening ---------------------------------------------------------------------------------
 
+// A table that cannot be had has ended the program through the open routine.
 bool AssignmentForm::open() {
-    request_ = s_.requestedAction;
-    if (!openTables() || !readPreferences()) {
-        end(WindowResult::Cancelled);
+    if (!tables_.open({TableId::Assignment, TableId::People, TableId::Project, TableId::ProjAssgn,
+                       TableId::Reminder, TableId::UserPref}) ||
+        !readPreferences()) {
+        run_.end(WindowResult::Cancelled);
         return false;
     }
-    switch (request_) {
+    switch (run_.action()) {
         case RequestedAction::Insert:
             mode_ = FormMode::Insert;
             if (!openInsert()) break;
@@ -158,22 +140,13 @@ bool AssignmentForm::open() {
             reload();
             return true;
         case RequestedAction::Delete:
-            end(deleteWithRetry() ? WindowResult::Completed : WindowResult::Cancelled);
+            run_.end(deleteWithRetry() ? WindowResult::Completed : WindowResult::Cancelled);
             return false;
         default:
             break;
     }
-    end(WindowResult::Cancelled);
+    run_.end(WindowResult::Cancelled);
     return false;
-}
-
-// A table that cannot be had has ended the program through the open routine.
-bool AssignmentForm::openTables() {
-    for (TableId table : kFormTables) {
-        if (!s_.opener.open(table)) return false;
-        opened_.push_back(table);
-    }
-    return true;
 }
 
 // Without the user's preferences the defaults of an Insert are the program's own; the user is
@@ -223,7 +196,7 @@ bool AssignmentForm::addNumbered(Assignment a) {
 bool AssignmentForm::openChange() {
     saved_ = record();
     dueAtOpening_ = saved_.DueDate;
-    if (!isAssignee() || saved_.Seen != 0) return true;
+    if (!users::viewerOf(s_).is(saved_.Person) || saved_.Seen != 0) return true;
     Assignment seen = saved_;
     seen.Seen = 1;
     store::Integrity integrity(s_.store, s_.translator);
@@ -247,9 +220,9 @@ bool AssignmentForm::openChange() {
 FormControls AssignmentForm::controls() const {
     const Assignment& a = record();
     const shell::Windows& windows = services_.windows;
-    const bool full = fullRights();
+    const users::AssignmentRights rights = this->rights();
+    const bool full = rights.full;
     const bool change = mode_ == FormMode::Change;
-    const bool confidentialOn = s_.buffers.of<SystemPref>().record.Confidential == 1;
 
     FormControls c;
     c.generalEditable = full;
@@ -262,15 +235,13 @@ FormControls AssignmentForm::controls() const {
     c.previousDueVisible = change && a.PrevDue != 0;
 
     c.generalMemoReadOnly = !full;
-    c.assignMemoReadOnly = !isAssignee() && !s_.isAdministrator();
+    c.assignMemoReadOnly = !rights.assigneeNotes;
 
     c.addToProject = full && windows.available(WindowId::AssignmentProjects);
     c.deleteFromProject = c.addToProject && selectedProject_ >= 0;
 
-    // An administrator looking at another user's assignment sees neither its confidential
-    // comments nor its reminders.
-    c.confidentialVisible = confidentialOn && (!change || isOwner());
-    c.remindersVisible = !(full && confidentialOn && change && !isOwner());
+    c.confidentialVisible = rights.confidentialShown;
+    c.remindersVisible = rights.remindersShown;
     c.remindersEnabled = full;
     c.insertReminder = full && windows.available(WindowId::ReminderForm);
     c.changeReminder = c.insertReminder && selectedReminder_ >= 0;
@@ -287,7 +258,7 @@ FormControls AssignmentForm::controls() const {
         c.ok = true;
         c.print = true;
         c.textFile = true;
-        c.conclude = isAssignee() && a.AssigneeConclude == 1;
+        c.conclude = rights.conclude;
     }
     c.print = c.print && services_.report && windows.available(*services_.report);
 
@@ -354,12 +325,13 @@ std::string AssignmentForm::logLine(std::string_view action) const {
            s_.translator.translate("By") + " " + padRight(s_.GlobalUser, kPersonChars) + "\r";
 }
 
-WindowResult AssignmentForm::ok() {
-    if (result_ != WindowResult::None) return result_;
-    if (!controls().ok) return result_;
-    if (mode_ == FormMode::Insert)
-        return saveInsert() ? end(WindowResult::Completed) : WindowResult::None;
-    return saveChange();
+WindowResult AssignmentForm::ok(shell::Navigation then) {
+    return run_.leaveFor(then, [this] {
+        if (run_.ended() || !controls().ok) return run_.result();
+        if (mode_ == FormMode::Insert)
+            return saveInsert() ? run_.end(WindowResult::Completed) : WindowResult::None;
+        return saveChange();
+    });
 }
 
 // The record of an Insert exists since the form opened: saving writes it with its log begun.
@@ -384,7 +356,7 @@ bool AssignmentForm::saveInsert() {
 // saved quietly. The log entry is added to the record written, not to the buffer, so a failed
 // save tried again logs once.
 WindowResult AssignmentForm::saveChange() {
-    if (!changed()) return end(WindowResult::Completed);
+    if (!changed()) return run_.end(WindowResult::Completed);
     Assignment edited = asStored(record());
     Assignment opened = asStored(saved_);
     edited.ConfMemo = opened.ConfMemo;
@@ -392,7 +364,7 @@ WindowResult AssignmentForm::saveChange() {
     Assignment written = record();
     if (edited != opened) {
         written.Log = appendToLog(written.Log, logLine(s_.translator.translate("Changed")));
-        if (!isAssignee()) written.Seen = 0;
+        if (!users::viewerOf(s_).is(record().Person)) written.Seen = 0;
     }
     store::Integrity integrity(s_.store, s_.translator);
     for (;;) {
@@ -402,7 +374,7 @@ WindowResult AssignmentForm::saveChange() {
         if (r.ok()) {
             buffer().record = attempt;
             saved_ = attempt;
-            return end(WindowResult::Completed);
+            return run_.end(WindowResult::Completed);
         }
         if (r.warning) s_.warnings.show(*r.warning);
         if (r.code == store::kRoutineChangedElsewhere) {
@@ -412,7 +384,7 @@ WindowResult AssignmentForm::saveChange() {
         }
         const int answer = s_.warnings.show(16, {});
         if (answer == kYes) continue;
-        if (answer == kNo) return end(WindowResult::Cancelled);
+        if (answer == kNo) return run_.end(WindowResult::Cancelled);
         focus_ = FormField::Name;
         return WindowResult::None;
     }
@@ -428,17 +400,17 @@ void AssignmentForm::takeOtherVersion() {
 
 // After a Duplicate the first assignment is saved: cancelling its copy hands that one back.
 WindowResult AssignmentForm::cancel() {
-    if (result_ != WindowResult::None) return result_;
-    if (changed() && s_.warnings.show(23, {}) != kYes) {
+    if (run_.ended()) return run_.result();
+    if (!shell::FormRun::mayDiscard(changed(), s_.warnings)) {
         focus_ = FormField::Name;
         return WindowResult::None;
     }
     if (mode_ == FormMode::Insert) deleteWithRetry();
     if (duplicated_) {
         buffer() = *duplicated_;
-        return end(WindowResult::Completed);
+        return run_.end(WindowResult::Completed);
     }
-    return end(WindowResult::Cancelled);
+    return run_.end(WindowResult::Cancelled);
 }
 
 // The assignment with its reminders and project links, in one transaction; a failure may be

@@ -18,7 +18,9 @@
 #include "assign/repeat.h"
 #include "shell/file_chooser.h"
 #include "shell/session.h"
+#include "shell/window_tables.h"
 #include "shell/windows.h"
+#include "users/access.h"
 
 namespace tp::assign {
 
@@ -89,18 +91,19 @@ class AssignmentForm {
     static constexpr int kPersonChars = 15;
     static constexpr int kLowestPriority = 9;
 
-    AssignmentForm(shell::Session& session, FormServices services);
-    ~AssignmentForm();
+    AssignmentForm(shell::Session& session, const shell::WindowRequest& request,
+                   FormServices services);
     AssignmentForm(const AssignmentForm&) = delete;
     AssignmentForm& operator=(const AssignmentForm&) = delete;
 
-    // Runs the opening for the session's request. Insert numbers and adds the new record; Change
+    // Runs the opening for the request. Insert numbers and adds the new record; Change
     // marks the assignment seen when its assignee opens it; Delete deletes it without a window.
     // True when the window is to be shown; false when the form has already ended (result()).
     bool open();
 
     // ---- What the window shows ----
     const FormTexts& texts() const { return texts_; }
+    const shell::WindowRequest& request() const { return run_.request(); }
     FormMode mode() const { return mode_; }
     const Assignment& record() const;
     FormControls controls() const;
@@ -152,8 +155,9 @@ class AssignmentForm {
     void changeReminder();
     void deleteReminder();
 
-    // OK: saves and ends the form (Completed), or keeps it open after a failure (None).
-    shell::WindowResult ok();
+    // OK: saves and ends the form (Completed), or keeps it open after a failure (None). `then` is
+    // the navigation button OK was pressed for.
+    shell::WindowResult ok(shell::Navigation then = shell::Navigation::None);
     // Cancel, closing the window or ending the program: None when the user chose to stay.
     shell::WindowResult cancel();
     // Saves this assignment and stays on a copy of it, with its reminders and project links, for
@@ -164,20 +168,18 @@ class AssignmentForm {
     // Concludes the assignment and then saves it as OK does.
     shell::WindowResult conclude();
 
-    // How the form ended: None while it is open. Also left in the session.
-    shell::WindowResult result() const { return result_; }
+    // How the form ended: None while it is open.
+    shell::WindowResult result() const { return run_.result(); }
+    shell::WindowOutcome outcome() const { return run_.outcome(buffer().stamp.pos); }
 
   private:
     shell::RecordBuffer<Assignment>& buffer();
     const shell::RecordBuffer<Assignment>& buffer() const;
-    bool isOwner() const;
-    bool isAssignee() const;
-    bool fullRights() const;
+    users::AssignmentRights rights() const;
     bool valid() const;
     bool changed() const;
     std::string longDate(Long day) const;  // blank for 0
 
-    bool openTables();
     bool readPreferences();
     bool openInsert();
     bool openChange();
@@ -187,24 +189,21 @@ class AssignmentForm {
     shell::WindowResult saveChange();
     void takeOtherVersion();
     std::string logLine(std::string_view action) const;
-    shell::WindowResult runNested(shell::WindowId id, shell::RequestedAction request,
-                                  bool keepBuffer = true);
+    shell::WindowOutcome runNested(shell::WindowId id, shell::RequestedAction request,
+                                   bool keepBuffer = true);
     void runReminderForm(shell::RequestedAction request);
-    bool readReminder();
-    bool moveReminder(shell::Navigation navigation, shell::RequestedAction& request);
+    class ReminderList;
     // Reads both lists again; `reminder` names the reminder to highlight (when still listed).
     void reload(const store::Position& reminder = {});
     bool copyReminders(Long from, Long to);
     void copyProjectLinks(Long from, Long to);
     void readFailed(store::TableId table, const store::Error& error);
-    shell::WindowResult end(shell::WindowResult result);
 
     shell::Session& s_;
     FormServices services_;
     FormTexts texts_;
     RuleTexts ruleTexts_;
-    std::vector<store::TableId> opened_;
-    shell::RequestedAction request_ = shell::RequestedAction::None;
+    shell::WindowTables tables_;
     FormMode mode_ = FormMode::Change;
     UserPref preferences_;
     Assignment saved_;
@@ -218,7 +217,7 @@ class AssignmentForm {
     int selectedProject_ = -1;
     int selectedReminder_ = -1;
     std::optional<FormField> focus_;
-    shell::WindowResult result_ = shell::WindowResult::None;
+    shell::FormRun run_;
 };
 
 }  // namespace tp::assign

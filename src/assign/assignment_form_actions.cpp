@@ -1,8 +1,7 @@
 // The assignment form's buttons beyond OK and Cancel, and the nested windows: person, calendar,
 // repeat rules, reminders, projects, report, text file, Duplicate and Conclude. A nested window
-// runs with its own request in the session and the form's request is put back afterwards; one
-// that has no business with the assignment gets the buffer back as it was, and both lists are
-// read again after every nested window.
+// runs with a request of its own; one that has no business with the assignment gets the buffer
+// back as it was, and both lists are read again after every nested window.
 #include <algorithm>
 #include <numeric>
 
@@ -45,13 +44,12 @@ Error readLinked(store::Store& store, const char* key, Long T::*field, Long numb
 
 }  // namespace
 
-WindowResult AssignmentForm::runNested(WindowId id, RequestedAction request, bool keepBuffer) {
+shell::WindowOutcome AssignmentForm::runNested(WindowId id, RequestedAction request,
+                                               bool keepBuffer) {
     const shell::RecordBuffer<Assignment> kept = buffer();
-    s_.requestedAction = request;
-    const WindowResult result = services_.windows.run(id, s_);
-    s_.requestedAction = request_;
+    const shell::WindowOutcome outcome = services_.windows.run(id, s_, {request});
     if (keepBuffer) buffer() = kept;
-    return result;
+    return outcome;
 }
 
 // The project links in project-name order and the reminders in the order of their key. The
@@ -99,7 +97,7 @@ void AssignmentForm::selectReminder(int row) {
 
 void AssignmentForm::choosePerson() {
     if (!controls().choosePerson) return;
-    if (runNested(WindowId::PeopleAssignable, RequestedAction::Select) == WindowResult::Completed) {
+    if (runNested(WindowId::PeopleAssignable, RequestedAction::Select).completed()) {
         const Person& chosen = s_.buffers.of<Person>().record;
         buffer().record.Person = chosen.ShortName;
         buffer().record.PersonNumber = chosen.PersonNumber;
@@ -113,7 +111,6 @@ void AssignmentForm::choosePerson() {
 void AssignmentForm::pickDueDate() {
     if (!controls().calendar) return;
     const std::optional<Long> date = shell::lookUpDate(s_, services_.windows);
-    s_.requestedAction = request_;
     if (date && *date != 0) acceptDueDate(*date);
     focus_ = FormField::DueDate;
     reload();
@@ -160,80 +157,77 @@ void AssignmentForm::deleteReminder() {
     if (controls().deleteReminder) runReminderForm(RequestedAction::Delete);
 }
 
+// The Reminders tab as the list the reminder form runs from: the highlighted reminder is read
+// again with watch (so the form sees another station's change to it; one that another station
+// deleted is reported and the list read again), the list is read again after every run with the
+// reminder just written highlighted, and a navigation moves the highlight a list's way: a row
+// down or up, or the first or last row for the page buttons (the tab holds the reminders of one
+// assignment and is its own single page). A movement past either end stays on the end row.
+class AssignmentForm::ReminderList final : public shell::ListedRecords {
+  public:
+    explicit ReminderList(AssignmentForm& form) : f_(form), kept_(form.buffer()) {}
+
+    bool ready(shell::WindowRequest& request) override {
+        auto& reminder = f_.s_.buffers.of<Reminder>();
+        if (request.action == RequestedAction::Insert) {
+            reminder.clear();
+            return true;
+        }
+        if (f_.selectedReminder_ < 0) return false;
+        reminder.clear();
+        reminder.stamp = f_.reminderStamps_[static_cast<std::size_t>(f_.selectedReminder_)];
+        store::Row stored;
+        if (const Error e = f_.s_.store.getAt(TableId::Reminder, reminder.stamp.pos, stored,
+                                              &reminder.stamp, true)) {
+            f_.readFailed(TableId::Reminder, e);
+            f_.reload();
+            return false;
+        }
+        reminder.record = store::fromRow<Reminder>(stored);
+        request.record = reminder.stamp.pos;
+        return true;
+    }
+
+    void ran(const shell::WindowRequest&, const shell::WindowOutcome& outcome) override {
+        f_.buffer() = kept_;
+        f_.reload(outcome.completed() ? outcome.record : store::Position{});
+    }
+
+    bool move(shell::Navigation navigation) override {
+        using shell::Navigation;
+        const int last = static_cast<int>(f_.reminders_.size()) - 1;
+        if (last < 0) return false;
+        int row = f_.selectedReminder_;
+        switch (navigation) {
+            case Navigation::NextRecord:
+                ++row;
+                break;
+            case Navigation::PriorRecord:
+                --row;
+                break;
+            case Navigation::NextPage:
+            case Navigation::LastPage:
+                row = last;
+                break;
+            default:
+                row = 0;
+                break;
+        }
+        f_.selectedReminder_ = std::clamp(row, 0, last);
+        return true;
+    }
+
+  private:
+    AssignmentForm& f_;
+    const shell::RecordBuffer<Assignment> kept_;  // the assignment, as the reminder forms found it
+};
+
 // The reminder form offers the navigation buttons while it runs, whoever opened this form; the
 // movement it hands back is this list's to carry out, never passed on to the list that may have
 // opened the assignment form.
 void AssignmentForm::runReminderForm(RequestedAction request) {
-    auto& reminder = s_.buffers.of<Reminder>();
-    for (;;) {
-        if (request == RequestedAction::Insert)
-            reminder.clear();
-        else if (!readReminder())
-            return;
-        const bool fromList = std::exchange(s_.formFromList, true);
-        s_.navigation = shell::Navigation::None;
-        const WindowResult result = runNested(WindowId::ReminderForm, request);
-        s_.formFromList = fromList;
-        const shell::Navigation navigation = std::exchange(s_.navigation, shell::Navigation::None);
-        const bool written =
-            result == WindowResult::Completed && request != RequestedAction::Delete;
-        reload(written ? reminder.stamp.pos : store::Position{});
-        if (!moveReminder(navigation, request)) return;
-    }
-}
-
-// The highlighted reminder, read again with watch, so that the reminder form sees another
-// station's change to it; one that another station deleted is reported and the list read again.
-bool AssignmentForm::readReminder() {
-    if (selectedReminder_ < 0) return false;
-    auto& reminder = s_.buffers.of<Reminder>();
-    reminder.clear();
-    reminder.stamp = reminderStamps_[static_cast<std::size_t>(selectedReminder_)];
-    store::Row stored;
-    if (const Error e =
-            s_.store.getAt(TableId::Reminder, reminder.stamp.pos, stored, &reminder.stamp, true)) {
-        readFailed(TableId::Reminder, e);
-        reload();
-        return false;
-    }
-    reminder.record = store::fromRow<Reminder>(stored);
-    return true;
-}
-
-// Moves the highlight as the navigation button asks, a list's way: a new reminder for Insert
-// (and for the next record after one), a row down or up, or the first or last row for the page
-// buttons (the list holds the reminders of one assignment and is its own single page). A
-// movement past either end stays on the end row. False when there is nothing to open.
-bool AssignmentForm::moveReminder(shell::Navigation navigation, RequestedAction& request) {
-    using shell::Navigation;
-    const int last = static_cast<int>(reminders_.size()) - 1;
-    int row = selectedReminder_;
-    switch (navigation) {
-        case Navigation::None:
-            return false;
-        case Navigation::InsertRecord:
-            request = RequestedAction::Insert;
-            return true;
-        case Navigation::NextRecord:
-            if (request == RequestedAction::Insert) return true;
-            ++row;
-            break;
-        case Navigation::PriorRecord:
-            --row;
-            break;
-        case Navigation::NextPage:
-        case Navigation::LastPage:
-            row = last;
-            break;
-        case Navigation::PriorPage:
-        case Navigation::FirstPage:
-            row = 0;
-            break;
-    }
-    if (last < 0) return false;
-    request = RequestedAction::Change;
-    selectedReminder_ = std::clamp(row, 0, last);
-    return true;
+    ReminderList list(*this);
+    shell::runFromList(services_.windows, s_, WindowId::ReminderForm, request, list);
 }
 
 // The report prints the stored assignment with the buffer's number; only its owner is offered
@@ -241,7 +235,7 @@ bool AssignmentForm::moveReminder(shell::Navigation navigation, RequestedAction&
 void AssignmentForm::print() {
     if (!controls().print) return;
     Byte confidential = 0;
-    if (mode_ == FormMode::Change && isOwner()) {
+    if (rights().confidentialPrintable) {
         MessageBox question;
         question.text = s_.translator.translate("Include Confidential Comments?");
         question.icon = Icon::Question;
@@ -282,12 +276,12 @@ void AssignmentForm::duplicate() {
     copy.PersonNumber = 0;
     copy.Log.clear();
     if (!addNumbered(std::move(copy))) {
-        end(WindowResult::Completed);
+        run_.end(WindowResult::Completed);
         return;
     }
     const Long number = record().AssignNumber;
     if (!copyReminders(original, number)) {
-        end(WindowResult::Cancelled);
+        run_.end(WindowResult::Cancelled);
         return;
     }
     copyProjectLinks(original, number);
@@ -344,17 +338,17 @@ void AssignmentForm::copyProjectLinks(Long from, Long to) {
 // is then saved as OK saves, with its log entry. A new assignment is saved with what was typed
 // first, so the conclusion works on it; it is then complete, and the form ends.
 WindowResult AssignmentForm::conclude() {
-    if (result_ != WindowResult::None || !controls().conclude) return result_;
-    if (mode_ == FormMode::Insert && !saveInsert()) return result_;
+    if (run_.ended() || !controls().conclude) return run_.result();
+    if (mode_ == FormMode::Insert && !saveInsert()) return run_.result();
     const ConcludeResult concluded = assign::conclude(s_, ruleTexts_, services_.longDate);
-    if (showConcludeResult(s_, concluded)) return end(WindowResult::Cancelled);
-    if (mode_ == FormMode::Insert) return end(WindowResult::Completed);
+    if (showConcludeResult(s_, concluded)) return run_.end(WindowResult::Cancelled);
+    if (mode_ == FormMode::Insert) return run_.end(WindowResult::Completed);
     if (concluded.outcome == ConcludeOutcome::ChangedElsewhere) {
         takeOtherVersion();
-        return result_;
+        return run_.result();
     }
     reload();
-    if (!concluded.written()) return result_;
+    if (!concluded.written()) return run_.result();
     return ok();
 }
 

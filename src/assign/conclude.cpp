@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "shell/stop.h"
+#include "shell/window_tables.h"
 #include "store/casefold.h"
+#include "users/access.h"
 
 namespace tp::assign {
 
@@ -18,32 +20,6 @@ using store::TableId;
 namespace {
 
 constexpr int kSafeguardChars = 50;  // the longest error text the safeguard message shows
-
-// The tables the operation works on, opened for its duration (counted uses) and released
-// whatever way it ends.
-class TablesInUse {
-  public:
-    explicit TablesInUse(store::Store& store) : store_(store) {}
-    ~TablesInUse() {
-        for (TableId t : opened_)
-            store_.close(t);
-    }
-    TablesInUse(const TablesInUse&) = delete;
-    TablesInUse& operator=(const TablesInUse&) = delete;
-
-    std::optional<store::WarningRequest> open(std::initializer_list<TableId> tables) {
-        for (TableId t : tables) {
-            if (Error e = store_.open(t))
-                return store::WarningRequest{30, store::tableDef(t).label, {}, e};
-            opened_.push_back(t);
-        }
-        return std::nullopt;
-    }
-
-  private:
-    store::Store& store_;
-    std::vector<TableId> opened_;
-};
 
 const std::string& assignmentLabel() {
     return store::tableDef(TableId::Assignment).label;
@@ -117,19 +93,19 @@ bool ConcludeResult::written() const {
            outcome == ConcludeOutcome::Logged;
 }
 
-bool mayConclude(const Assignment& a, std::string_view user, Byte access) {
-    return a.UserName == user || access == 2 || (a.Person == user && a.AssigneeConclude == 1);
-}
-
 ConcludeResult conclude(shell::Session& session, const RuleTexts& texts,
                         const LongDateFormat& longDate) {
     shell::RecordBuffer<Assignment>& buffer = session.buffers.of<Assignment>();
     store::Store& store = session.store;
     const Translator& tr = session.translator;
 
-    TablesInUse tables(store);
-    if (auto warning = tables.open({TableId::Assignment, TableId::Reminder}))
-        return failedWith(std::move(*warning));
+    // The tables stay open for the operation only; one that cannot be had has ended the program.
+    shell::WindowTables tables(store, session.opener);
+    if (!tables.open({TableId::Assignment, TableId::Reminder})) {
+        ConcludeResult ended;
+        ended.programEnded = true;
+        return ended;
+    }
     if (Error e = store.begin({TableId::Assignment, TableId::Reminder}, store.options().lockWaitMs))
         return failedWith({34, tr.translate("Update"), assignmentLabel(), e});
 
@@ -156,7 +132,7 @@ ConcludeResult conclude(shell::Session& session, const RuleTexts& texts,
     buffer.stamp = stamp;
 
     ConcludeResult r;
-    if (!mayConclude(stored, session.GlobalUser, session.GlobalUserAccess)) {
+    if (!users::mayConclude(users::viewerOf(session), stored)) {
         store.rollback();
         r.outcome = ConcludeOutcome::NotAllowed;
         return r;
@@ -205,6 +181,7 @@ ConcludeResult conclude(shell::Session& session, const RuleTexts& texts,
 }
 
 bool showConcludeResult(shell::Session& session, const ConcludeResult& result) {
+    if (result.programEnded) return true;
     if (result.warning) session.warnings.show(*result.warning);
     if (result.message) session.prompter.show(*result.message);
     if (!result.stopText.empty())

@@ -3,7 +3,8 @@
 // one store transaction over ASSIGNMENT and REMINDER, so a failure leaves nothing half-written,
 // and a record read with watch that another station changed since is refused with error 89, so
 // two stations concluding the same assignment at once move it once. The operation shows nothing:
-// its result says what the caller (form or list) shows.
+// its result says what the caller (form or list) shows. Its tables are held like a window's
+// (shell::WindowTables), for the operation only.
 #pragma once
 
 #include <functional>
@@ -39,19 +40,17 @@ struct ConcludeResult {
     std::optional<store::WarningRequest> warning;  // through session.warnings
     std::optional<MessageBox> message;             // through session.prompter
     std::string stopText;  // a stop (the record could not be read): error text and "ASSIGNMENT"
+    // A table could not be opened: the open routine has ended the program; nothing more to show.
+    bool programEnded = false;
 
     // True when the assignment was written (Closed, Moved or Logged).
     bool written() const;
 };
 
-// Whether `user` (of access level `access`) may conclude the assignment: its owner, a System
-// Administrator, or its assignee when "Assignee can conclude" is set.
-bool mayConclude(const Assignment& a, std::string_view user, Byte access);
-
 // Concludes the assignment in the session's ASSIGNMENT buffer, as of the session's today.
 // When the buffer's stamp is watched, the record at its position is concluded only if no other
 // station wrote it since it was read; otherwise the record is found by ASS:AssignNumber. Inside
-// the transaction: re-read, check mayConclude, then
+// the transaction: re-read, check users::mayConclude, then
 // - repeating (not "No Repeats"): ASS:PrevClose := today and "Repeat Concluded " + the long date
 //   appended to the log, then ASS:DueDate := the next due date (an unknown type keeps it);
 // - "No Repeats": every reminder of the assignment deleted, ASS:CloseDate := today and
@@ -63,7 +62,8 @@ ConcludeResult conclude(shell::Session& session, const RuleTexts& texts,
                         const LongDateFormat& longDate);
 
 // Shows what a result asks for: the standard warning, the message box or the stop; nothing for
-// a success or for NotAllowed. Returns true when the user ended the program at a stop.
+// a success or for NotAllowed. Returns true when the program has ended (the user ended it at a
+// stop, or a table could not be had).
 bool showConcludeResult(shell::Session& session, const ConcludeResult& result);
 
 }  // namespace tp::assign

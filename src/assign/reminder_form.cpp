@@ -27,13 +27,14 @@ Reminder asStored(Reminder r) {
 
 }  // namespace
 
-ReminderForm::ReminderForm(shell::Session& session, shell::Windows& windows,
-                           ReminderFormOptions options)
+ReminderForm::ReminderForm(shell::Session& session, const shell::WindowRequest& request,
+                           shell::Windows& windows, ReminderFormOptions options)
     : s_(session),
       windows_(windows),
       options_(std::move(options)),
       integrity_(session.store, session.translator),
-      tables_(session.store, session.opener) {
+      tables_(session.store, session.opener),
+      run_(request) {
     const Translator& tr = s_.translator;
     ReminderFormTexts& t = texts_;
     t.title = tr.translate("Reminder Information");
@@ -67,22 +68,15 @@ void ReminderForm::busy(bool on) const {
     if (options_.busy) options_.busy(on);
 }
 
-WindowResult ReminderForm::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
-}
-
 // ---- Opening ---------------------------------------------------------------------------------
 
 bool ReminderForm::open() {
-    request_ = s_.requestedAction;
     if (!tables_.open({TableId::Assignment, TableId::Reminder})) {
         programEnded_ = true;
-        end(WindowResult::Cancelled);
+        run_.end(WindowResult::Cancelled);
         return false;
     }
-    switch (request_) {
+    switch (run_.action()) {
         case RequestedAction::Insert:
             if (!openInsert()) break;
             saved_ = asStored(reminder());
@@ -91,13 +85,13 @@ bool ReminderForm::open() {
             saved_ = asStored(reminder());
             return true;
         case RequestedAction::Delete:
-            end(shell::confirmedDelete(s_, integrity_, TableId::Reminder, buffer().stamp,
-                                       options_.busy));
+            run_.end(shell::confirmedDelete(s_, integrity_, TableId::Reminder, buffer().stamp,
+                                            options_.busy));
             return false;
         default:
             break;
     }
-    end(WindowResult::Cancelled);
+    run_.end(WindowResult::Cancelled);
     return false;
 }
 
@@ -132,7 +126,6 @@ void ReminderForm::setAlarm(bool on) {
 
 void ReminderForm::lookUpDate() {
     const std::optional<Long> date = shell::lookUpDate(s_, windows_);
-    s_.requestedAction = request_;
     if (date) setDate(*date);
 }
 
@@ -142,16 +135,22 @@ bool ReminderForm::changed() const {
 
 // ---- OK and Cancel ---------------------------------------------------------------------------
 
-WindowResult ReminderForm::ok() {
-    if (result_ != WindowResult::None) return result_;
-    return request_ == RequestedAction::Insert ? saveInsert() : saveChange();
+WindowResult ReminderForm::ok(shell::Navigation then) {
+    return run_.leaveFor(then, [this] {
+        if (run_.ended()) return run_.result();
+        return request() == RequestedAction::Insert ? saveInsert() : saveChange();
+    });
+}
+
+shell::WindowOutcome ReminderForm::outcome() const {
+    return run_.outcome(buffer().stamp.pos);
 }
 
 // The reminder of an Insert exists since the window opened: saving writes over it.
 WindowResult ReminderForm::saveInsert() {
     auto& b = buffer();
     const Error e = s_.store.put(b.record, b.stamp);
-    if (e.ok()) return end(WindowResult::Completed);
+    if (e.ok()) return run_.end(WindowResult::Completed);
     if (e.code == store::kDuplicateKey)
         s_.warnings.show(24, e, "REM:ReminderNumber_key");
     else
@@ -165,27 +164,27 @@ WindowResult ReminderForm::saveInsert() {
 WindowResult ReminderForm::saveChange() {
     auto& b = buffer();
     for (;;) {
-        if (!changed()) return end(WindowResult::Completed);
+        if (!changed()) return run_.end(WindowResult::Completed);
         busy(true);
         const store::RoutineResult r = integrity_.changeRecord(b.record, b.stamp, saved_, true);
         busy(false);
-        if (r.ok()) return end(WindowResult::Completed);
+        if (r.ok()) return run_.end(WindowResult::Completed);
         if (r.warning) s_.warnings.show(*r.warning);
         if (r.code == store::kRoutineChangedElsewhere) {
             saved_ = asStored(b.record);
             return WindowResult::None;
         }
         const int answer = s_.warnings.show(16, Error::none());
-        if (answer == kNo) return end(WindowResult::Cancelled);
+        if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }
 }
 
 WindowResult ReminderForm::cancel() {
-    if (result_ != WindowResult::None) return result_;
-    if (changed() && s_.warnings.show(23, Error::none()) != kYes) return WindowResult::None;
-    if (request_ == RequestedAction::Insert) forgetAdded();
-    return end(WindowResult::Cancelled);
+    if (run_.ended()) return run_.result();
+    if (!shell::FormRun::mayDiscard(changed(), s_.warnings)) return WindowResult::None;
+    if (request() == RequestedAction::Insert) forgetAdded();
+    return run_.end(WindowResult::Cancelled);
 }
 
 // The reminder added when the Insert opened goes again; a failure is reported and leaves it.

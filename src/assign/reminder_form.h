@@ -47,19 +47,19 @@ class ReminderForm {
     static constexpr const char* kHelpKey = "~Reminder_Information_Window";
     static constexpr int kNoteChars = 50;
 
-    ReminderForm(shell::Session& session, shell::Windows& windows,
-                 ReminderFormOptions options = {});
+    ReminderForm(shell::Session& session, const shell::WindowRequest& request,
+                 shell::Windows& windows, ReminderFormOptions options = {});
     ReminderForm(const ReminderForm&) = delete;
     ReminderForm& operator=(const ReminderForm&) = delete;
 
-    // Runs the request found in the session. Insert sets the defaults (this assignment, the
+    // Runs the request. Insert sets the defaults (this assignment, the
     // logged-in user, the start-up flag on) and adds the numbered reminder; Delete asks and
     // deletes without a window. True when the window is to be shown; false when the form has
     // already ended (result() says how).
     bool open();
 
     const ReminderFormTexts& texts() const { return texts_; }
-    shell::RequestedAction request() const { return request_; }
+    shell::RequestedAction request() const { return run_.action(); }
     // The reminder shown: the session's REMINDER buffer.
     const Reminder& reminder() const;
     // "For:": the name of the assignment in the ASSIGNMENT buffer.
@@ -80,13 +80,14 @@ class ReminderForm {
 
     // ---- Buttons ----
     // OK: saves and ends (Completed), or keeps the window open after a failure (None); the focus
-    // then goes to the date.
-    shell::WindowResult ok();
+    // then goes to the date. `then` is the navigation button OK was pressed for.
+    shell::WindowResult ok(shell::Navigation then = shell::Navigation::None);
     // Cancel, the close box or closing down: None when the user chose to stay.
     shell::WindowResult cancel();
 
-    // How the form ended: None while it is open. Also left in the session.
-    shell::WindowResult result() const { return result_; }
+    // How the form ended: None while it is open.
+    shell::WindowResult result() const { return run_.result(); }
+    shell::WindowOutcome outcome() const;
     bool programEnded() const { return programEnded_; }
 
   private:
@@ -96,7 +97,6 @@ class ReminderForm {
     shell::WindowResult saveChange();
     void forgetAdded();
     void busy(bool on) const;
-    shell::WindowResult end(shell::WindowResult result);
 
     shell::Session& s_;
     shell::Windows& windows_;
@@ -104,11 +104,10 @@ class ReminderForm {
     store::Integrity integrity_;
     shell::WindowTables tables_;
     ReminderFormTexts texts_;
-    shell::RequestedAction request_ = shell::RequestedAction::None;
     // As opened (an Insert: as added), or the other station's version shown since: what changes
     // are measured against and the old values of the next write.
     Reminder saved_;
-    shell::WindowResult result_ = shell::WindowResult::None;
+    shell::FormRun run_;
     bool programEnded_ = false;
 };
 

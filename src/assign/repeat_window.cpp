@@ -123,15 +123,9 @@ void RepeatWindow::setStopRepeating(bool ticked) {
     record().CloseDate = ticked ? s_.today() : 0;
 }
 
-WindowResult RepeatWindow::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
-}
-
 WindowResult RepeatWindow::ok() {
-    if (result_ != WindowResult::None) return result_;
-    if (!type_) return end(WindowResult::Completed);
+    if (run_.ended()) return run_.result();
+    if (!type_) return run_.end(WindowResult::Completed);
     if (numberShown() && number_ < 1) {
         MessageBox box;
         box.caption = texts_.title;
@@ -139,7 +133,7 @@ WindowResult RepeatWindow::ok() {
         box.icon = Icon::Warning;
         s_.prompter.show(box);
         focus_ = RepeatFocus::Number;
-        return result_;
+        return run_.result();
     }
     Assignment& a = record();
     RepeatRule rule;
@@ -149,11 +143,11 @@ WindowResult RepeatWindow::ok() {
     rule.occurrence = occurrence_;
     rule.weekday = weekday_.value_or(a.DayNo);
     writeRule(rule, s_.translator, a);
-    return end(WindowResult::Completed);
+    return run_.end(WindowResult::Completed);
 }
 
 void RepeatWindow::cancel() {
-    if (result_ == WindowResult::None) end(WindowResult::Cancelled);
+    run_.cancel();
 }
 
 }  // namespace tp::assign

@@ -11,6 +11,7 @@
 
 #include "assign/repeat.h"
 #include "shell/session.h"
+#include "shell/window_request.h"
 
 namespace tp::assign {
 
@@ -63,7 +64,7 @@ class RepeatWindow {
     bool dayTicked(int weekday) const;                       // the "Set Weekdays" check boxes
     bool stopRepeating() const { return stopRepeating_; }
     RepeatFocus focus() const { return focus_; }
-    shell::WindowResult result() const { return result_; }
+    shell::WindowResult result() const { return run_.result(); }
 
     // ---- What the user does ----
     // Shows the type's group and presets it from the buffer: the occurrence from
@@ -87,7 +88,6 @@ class RepeatWindow {
 
   private:
     Assignment& record() { return s_.buffers.of<Assignment>().record; }
-    shell::WindowResult end(shell::WindowResult result);
 
     shell::Session& s_;
     RuleTexts known_;
@@ -99,7 +99,7 @@ class RepeatWindow {
     std::array<bool, 7> days_{};
     bool stopRepeating_ = false;
     RepeatFocus focus_ = RepeatFocus::Type;
-    shell::WindowResult result_ = shell::WindowResult::None;
+    shell::FormRun run_;
 };
 
 }  // namespace tp::assign

@@ -24,11 +24,14 @@ Anniversary stored(Anniversary a) {
 
 }  // namespace
 
-AnniversaryFormPresenter::AnniversaryFormPresenter(shell::Session& session, shell::Windows& windows)
+AnniversaryFormPresenter::AnniversaryFormPresenter(shell::Session& session,
+                                                   const shell::WindowRequest& request,
+                                                   shell::Windows& windows)
     : s_(session),
       windows_(windows),
       integrity_(session.store, session.translator),
-      tables_(session.store, session.opener) {
+      tables_(session.store, session.opener),
+      run_(request) {
     const Translator& tr = s_.translator;
     texts_.title = tr.translate("Anniversary Information");
     texts_.personLabel = tr.translate("Person:");
@@ -52,23 +55,22 @@ const Anniversary& AnniversaryFormPresenter::anniversary() const {
 }
 
 bool AnniversaryFormPresenter::open() {
-    request_ = s_.requestedAction;
     if (!tables_.open({TableId::Anniversary})) {
         programEnded_ = true;
-        end(WindowResult::Cancelled);
+        run_.end(WindowResult::Cancelled);
         return false;
     }
-    switch (request_) {
+    switch (run_.action()) {
         case RequestedAction::Insert:
         case RequestedAction::Change:
             opened_ = stored(anniversary());
             stored_ = opened_;
             return true;
         case RequestedAction::Delete:
-            end(shell::confirmedDelete(s_, integrity_, TableId::Anniversary, buffer().stamp));
+            run_.end(shell::confirmedDelete(s_, integrity_, TableId::Anniversary, buffer().stamp));
             return false;
         default:
-            end(WindowResult::Cancelled);
+            run_.end(WindowResult::Cancelled);
             return false;
     }
 }
@@ -90,19 +92,19 @@ void AnniversaryFormPresenter::duplicate() {
 }
 
 WindowResult AnniversaryFormPresenter::ok() {
-    if (result_ != WindowResult::None) return result_;
+    if (run_.ended()) return run_.result();
     auto& b = buffer();
     b.record.DayOfYear = dayOfYear(b.record.Date);
-    if (request_ == RequestedAction::Insert) {
+    if (run_.action() == RequestedAction::Insert) {
         const Error e = s_.store.add(b.record, &b.stamp);
-        if (e.ok()) return end(WindowResult::Completed);
+        if (e.ok()) return run_.end(WindowResult::Completed);
         if (e.code == store::kDuplicateKey)
             duplicate();
         else
             s_.warnings.show(14, e);
         return WindowResult::None;
     }
-    if (stored(b.record) == stored_) return end(WindowResult::Completed);
+    if (stored(b.record) == stored_) return run_.end(WindowResult::Completed);
     if (s_.store
             .checkDuplicate({TableId::Anniversary, "DATEKEY"}, store::toRow(b.record), b.stamp.pos)
             .code == store::kDuplicateKey) {
@@ -110,23 +112,17 @@ WindowResult AnniversaryFormPresenter::ok() {
         return WindowResult::None;
     }
     const store::RoutineResult r = integrity_.changeRecord(b.record, b.stamp, stored_, false);
-    if (r.ok()) return end(WindowResult::Completed);
+    if (r.ok()) return run_.end(WindowResult::Completed);
     if (r.code == store::kRoutineChangedElsewhere) stored_ = stored(b.record);
     if (r.warning) s_.warnings.show(*r.warning);
     return WindowResult::None;
 }
 
 WindowResult AnniversaryFormPresenter::cancel() {
-    if (result_ != WindowResult::None) return result_;
-    if (stored(anniversary()) != opened_ && s_.warnings.show(23, Error::none()) != kYes)
+    if (run_.ended()) return run_.result();
+    if (!shell::FormRun::mayDiscard(stored(anniversary()) != opened_, s_.warnings))
         return WindowResult::None;
-    return end(WindowResult::Cancelled);
-}
-
-WindowResult AnniversaryFormPresenter::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
+    return run_.end(WindowResult::Cancelled);
 }
 
 }  // namespace tp::people

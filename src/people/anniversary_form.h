@@ -32,9 +32,10 @@ class AnniversaryFormPresenter {
     static constexpr const char* kHelpKey = "~Anniversary_Information_Window";
     static constexpr int kNoteChars = 50;
 
-    AnniversaryFormPresenter(shell::Session& session, shell::Windows& windows);
+    AnniversaryFormPresenter(shell::Session& session, const shell::WindowRequest& request,
+                             shell::Windows& windows);
 
-    // Runs the request found in the session. True when the window is to be shown; false when the
+    // Runs the request. True when the window is to be shown; false when the
     // form has already ended (Delete done or not confirmed, the program ended).
     bool open();
 
@@ -48,12 +49,12 @@ class AnniversaryFormPresenter {
     // None while the window stays open.
     shell::WindowResult ok();
     shell::WindowResult cancel();
-    shell::WindowResult result() const { return result_; }
+    shell::WindowResult result() const { return run_.result(); }
+    shell::WindowOutcome outcome() const { return run_.outcome(buffer().stamp.pos); }
     bool programEnded() const { return programEnded_; }
 
   private:
     shell::RecordBuffer<Anniversary>& buffer() const;
-    shell::WindowResult end(shell::WindowResult result);
     void duplicate();
 
     shell::Session& s_;
@@ -61,10 +62,9 @@ class AnniversaryFormPresenter {
     store::Integrity integrity_;
     shell::WindowTables tables_;
     AnniversaryFormTexts texts_;
-    shell::RequestedAction request_ = shell::RequestedAction::None;
     Anniversary opened_;  // as the form opened
     Anniversary stored_;  // as last read from the store: the old values of a change
-    shell::WindowResult result_ = shell::WindowResult::None;
+    shell::FormRun run_;
     bool programEnded_ = false;
 };
 

@@ -76,8 +76,9 @@ bool LimitedUsersPresenter::goOnAfter(const Error& error, std::string_view what)
 
 void LimitedUsersPresenter::insert() {
     s_.selectedUsers.clear();
-    s_.requestedAction = shell::RequestedAction::Select;
-    if (windows_.run(shell::WindowId::UserSelection, s_) != WindowResult::Completed) return;
+    if (!windows_.run(shell::WindowId::UserSelection, s_, {shell::RequestedAction::Select})
+             .completed())
+        return;
     std::string added;
     for (const std::string& user : s_.selectedUsers) {
         PeoUser row{number_, store::trimRight(user)};
@@ -105,7 +106,6 @@ void LimitedUsersPresenter::remove() {
 }
 
 WindowResult LimitedUsersPresenter::close() {
-    s_.windowResult = WindowResult::Completed;
     return WindowResult::Completed;
 }
 

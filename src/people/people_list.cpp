@@ -92,8 +92,8 @@ struct PeopleListState {
             if (!deletion.allowed || answer != kYes) return;
         }
         if (list.loadCurrent()) return;
-        session.requestedAction = RequestedAction::Delete;
-        windows.run(WindowId::PersonForm, session);
+        windows.run(WindowId::PersonForm, session,
+                    {RequestedAction::Delete, session.buffers.of<Person>().stamp.pos});
         list.afterAction();
     }
 
@@ -123,7 +123,8 @@ const char* peopleListTitle(PeopleListKind kind) {
 }
 
 std::unique_ptr<ListPresenter> makePeopleList(PeopleListKind kind, shell::Session& session,
-                                              shell::Windows& windows, Dialler& dialler) {
+                                              shell::Windows& windows, Dialler& dialler,
+                                              const shell::WindowRequest& request) {
     auto state = std::make_shared<PeopleListState>(
         PeopleListState{kind, session, windows, dialler, users::StoreRightsLookup(session.store)});
     views::ListConfig c;
@@ -159,7 +160,7 @@ std::unique_ptr<ListPresenter> makePeopleList(PeopleListKind kind, shell::Sessio
     c.form = WindowId::PersonForm;
     c.lookupTables = {TableId::PeoUser, TableId::UserAssgn, TableId::UserView, TableId::SystemPref};
     c.opening = [&session](ListPresenter&) { return views::readListSettings(session); };
-    return std::make_unique<ListPresenter>(session, windows, std::move(c));
+    return std::make_unique<ListPresenter>(session, windows, std::move(c), request);
 }
 
 }  // namespace tp::people

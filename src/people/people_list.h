@@ -22,10 +22,11 @@ enum class PeopleListKind {
 // The English title of each list.
 const char* peopleListTitle(PeopleListKind kind);
 
-// The presenter of a people list; select mode comes from session.requestedAction as the caller
-// left it. Opening reads the settings record the rules depend on (the program ends without it).
+// The presenter of a people list, opened with the request (Select runs it in select mode).
+// Opening reads the settings record the rules depend on (the program ends without it).
 // The Delete and Dial buttons are actions of the presenter; the dialler must outlive it.
 std::unique_ptr<views::ListPresenter> makePeopleList(PeopleListKind kind, shell::Session& session,
-                                                     shell::Windows& windows, Dialler& dialler);
+                                                     shell::Windows& windows, Dialler& dialler,
+                                                     const shell::WindowRequest& request);
 
 }  // namespace tp::people

@@ -86,14 +86,17 @@ const std::string& label(TableId table) {
 
 }  // namespace
 
-PersonFormPresenter::PersonFormPresenter(shell::Session& session, shell::Windows& windows,
-                                         Dialler& dialler, PersonFormOptions options)
+PersonFormPresenter::PersonFormPresenter(shell::Session& session,
+                                         const shell::WindowRequest& request,
+                                         shell::Windows& windows, Dialler& dialler,
+                                         PersonFormOptions options)
     : s_(session),
       windows_(windows),
       dialler_(dialler),
       options_(std::move(options)),
       integrity_(session.store, session.translator),
-      tables_(session.store, session.opener) {
+      tables_(session.store, session.opener),
+      run_(request) {
     const Translator& tr = s_.translator;
     PersonFormTexts& t = texts_;
     t.title = tr.translate("Update PEOPLE");
@@ -150,24 +153,23 @@ const Person& PersonFormPresenter::person() const {
 // ---- Opening ----
 
 bool PersonFormPresenter::open() {
-    request_ = s_.requestedAction;
     if (!tables_.open({TableId::People, TableId::Anniversary, TableId::PeoUser,
                        TableId::GroupPeople, TableId::Assignment, TableId::SystemPref})) {
         programEnded_ = true;
-        end(WindowResult::Cancelled);
+        run_.end(WindowResult::Cancelled);
         return false;
     }
     if (!readSettings()) return false;
     viewer_ = users::viewerOf(s_);
 
-    switch (request_) {
+    switch (request()) {
         case RequestedAction::Insert: {
             adding_ = users::personAdding(viewer_);
             if (!adding_.allowed) {
                 MessageBox box;
                 box.text = adding_.refusal.translated(s_.translator);
                 s_.prompter.show(box);
-                end(WindowResult::Cancelled);
+                run_.end(WindowResult::Cancelled);
                 return false;
             }
             if (!reserveNumber()) return false;
@@ -184,7 +186,7 @@ bool PersonFormPresenter::open() {
             deletePerson();
             return false;
         default:
-            end(WindowResult::Cancelled);
+            run_.end(WindowResult::Cancelled);
             return false;
     }
     opened_ = stored(person());
@@ -199,7 +201,7 @@ bool PersonFormPresenter::readSettings() {
     if (!e) return true;
     programEnded_ = true;
     s_.prompter.endProgram(e.describe() + " " + s_.translator.translate("System Preferences"));
-    end(WindowResult::Cancelled);
+    run_.end(WindowResult::Cancelled);
     return false;
 }
 
@@ -212,12 +214,13 @@ bool PersonFormPresenter::reserveNumber() {
     if (shell::addNumbered(s_, "PERSONNUMBER_KEY", &Person::PersonNumber, b,
                            options_.beforeNumberTaken))
         return true;
-    end(WindowResult::Cancelled);
+    run_.end(WindowResult::Cancelled);
     return false;
 }
 
 void PersonFormPresenter::deletePerson() {
-    end(shell::confirmedDelete(s_, integrity_, TableId::People, buffer().stamp, options_.busy));
+    run_.end(
+        shell::confirmedDelete(s_, integrity_, TableId::People, buffer().stamp, options_.busy));
 }
 
 // ---- Entries and rules ----
@@ -245,7 +248,7 @@ void PersonFormPresenter::chooseType(PersonType type) {
 }
 
 bool PersonFormPresenter::typeEnabled(PersonType type) const {
-    return request_ == RequestedAction::Insert && users::typeSelectable(adding_, type);
+    return request() == RequestedAction::Insert && users::typeSelectable(adding_, type);
 }
 
 bool PersonFormPresenter::fieldEnabled(PersonField field) const {
@@ -328,18 +331,16 @@ void PersonFormPresenter::deleteAnniversary() {
 }
 
 void PersonFormPresenter::runAnniversaryForm(RequestedAction action) {
-    s_.requestedAction = action;
-    const WindowResult result = windows_.run(WindowId::AnniversaryForm, s_);
-    const bool added = result == WindowResult::Completed && action != RequestedAction::Delete;
-    fillAnniversaries(added ? s_.buffers.of<Anniversary>().stamp.pos : store::Position{});
+    const shell::WindowOutcome outcome = windows_.run(
+        WindowId::AnniversaryForm, s_, {action, s_.buffers.of<Anniversary>().stamp.pos});
+    fillAnniversaries(outcome.completed() ? outcome.record : store::Position{});
 }
 
 // ---- Buttons ----
 
 void PersonFormPresenter::limitedUsers() {
     if (!limitedUsersEnabled()) return;
-    s_.requestedAction = RequestedAction::None;
-    windows_.run(WindowId::UsersForLimitedPerson, s_);
+    windows_.run(WindowId::UsersForLimitedPerson, s_, {});
 }
 
 void PersonFormPresenter::dial() {
@@ -363,8 +364,7 @@ void PersonFormPresenter::print() {
     if (confidentialShown())
         options.ConfComms =
             confirm(s_.translator.translate("Include Confidential Comments?")) ? 1 : 0;
-    s_.requestedAction = RequestedAction::None;
-    windows_.run(WindowId::PersonReport, s_);
+    windows_.run(WindowId::PersonReport, s_, {});
 }
 
 // A short name already held by any person, for a person who is not Private: the scan starts at
@@ -392,18 +392,20 @@ bool PersonFormPresenter::shortNameTaken() {
     return true;
 }
 
-WindowResult PersonFormPresenter::ok() {
-    if (result_ != WindowResult::None || !okEnabled()) return result_;
-    if (shortNameTaken()) return WindowResult::None;
-    chooseType(type_);
-    return request_ == RequestedAction::Insert ? insertRecord() : changeRecord();
+WindowResult PersonFormPresenter::ok(shell::Navigation then) {
+    return run_.leaveFor(then, [this] {
+        if (run_.ended() || !okEnabled()) return run_.result();
+        if (shortNameTaken()) return WindowResult::None;
+        chooseType(type_);
+        return request() == RequestedAction::Insert ? insertRecord() : changeRecord();
+    });
 }
 
 // The reserved record is written over; a duplicate names the key it would break.
 WindowResult PersonFormPresenter::insertRecord() {
     auto& b = buffer();
     const Error e = s_.store.put(b.record, b.stamp);
-    if (e.ok()) return end(WindowResult::Completed);
+    if (e.ok()) return run_.end(WindowResult::Completed);
     if (e.code == store::kDuplicateKey) {
         const bool primary = s_.store
                                  .checkDuplicate({TableId::People, "PRIMARY_KEY"},
@@ -421,11 +423,11 @@ WindowResult PersonFormPresenter::insertRecord() {
 WindowResult PersonFormPresenter::changeRecord() {
     auto& b = buffer();
     for (;;) {
-        if (stored(b.record) == stored_) return end(WindowResult::Completed);
+        if (stored(b.record) == stored_) return run_.end(WindowResult::Completed);
         const store::RoutineResult r = integrity_.changeRecord(b.record, b.stamp, stored_, false);
         if (r.ok()) {
             stored_ = stored(b.record);
-            return end(WindowResult::Completed);
+            return run_.end(WindowResult::Completed);
         }
         if (r.code == store::kRoutineChangedElsewhere) {
             stored_ = stored(b.record);
@@ -433,17 +435,17 @@ WindowResult PersonFormPresenter::changeRecord() {
         }
         if (r.warning) s_.warnings.show(*r.warning);
         const int answer = s_.warnings.show(16, Error::none());
-        if (answer == kNo) return end(WindowResult::Cancelled);
+        if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }
 }
 
 WindowResult PersonFormPresenter::cancel() {
-    if (result_ != WindowResult::None) return result_;
-    if (stored(person()) != opened_ && s_.warnings.show(23, Error::none()) != kYes)
+    if (run_.ended()) return run_.result();
+    if (!shell::FormRun::mayDiscard(stored(person()) != opened_, s_.warnings))
         return WindowResult::None;
-    if (request_ == RequestedAction::Insert) forgetReservation();
-    return end(WindowResult::Cancelled);
+    if (request() == RequestedAction::Insert) forgetReservation();
+    return run_.end(WindowResult::Cancelled);
 }
 
 // The reserved person goes with everything added for it meanwhile. Its anniversaries carry the
@@ -459,12 +461,6 @@ void PersonFormPresenter::forgetReservation() {
             s_.warnings.show(*r.warning);
     if (const store::RoutineResult r = integrity_.deleteRecord<Person>(buffer().stamp); r.warning)
         s_.warnings.show(*r.warning);
-}
-
-WindowResult PersonFormPresenter::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
 }
 
 }  // namespace tp::people

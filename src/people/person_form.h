@@ -85,18 +85,18 @@ class PersonFormPresenter {
   public:
     static constexpr const char* kHelpKey = "~Person_Information_Window";
 
-    PersonFormPresenter(shell::Session& session, shell::Windows& windows, Dialler& dialler,
-                        PersonFormOptions options = {});
+    PersonFormPresenter(shell::Session& session, const shell::WindowRequest& request,
+                        shell::Windows& windows, Dialler& dialler, PersonFormOptions options = {});
     PersonFormPresenter(const PersonFormPresenter&) = delete;
     PersonFormPresenter& operator=(const PersonFormPresenter&) = delete;
 
-    // Runs the request found in the session (Insert, Change or Delete). True when the window is to
+    // Runs the request (Insert, Change or Delete). True when the window is to
     // be shown; false when the form has already ended (Delete done or not confirmed, Insert
     // refused or no number reserved, the program ended): result() says how.
     bool open();
 
     const PersonFormTexts& texts() const { return texts_; }
-    shell::RequestedAction request() const { return request_; }
+    shell::RequestedAction request() const { return run_.action(); }
     // The person shown: the session's PEOPLE buffer.
     const Person& person() const;
 
@@ -131,12 +131,14 @@ class PersonFormPresenter {
     void limitedUsers();
     void dial();
     void print();
-    // None while the window stays open; the cursor then goes to focus().
-    shell::WindowResult ok();
+    // None while the window stays open; the cursor then goes to focus(). `then` is the navigation
+    // button OK was pressed for.
+    shell::WindowResult ok(shell::Navigation then = shell::Navigation::None);
     // Cancel, the close box or a system close. None when the user keeps the changes.
     shell::WindowResult cancel();
 
-    shell::WindowResult result() const { return result_; }
+    shell::WindowResult result() const { return run_.result(); }
+    shell::WindowOutcome outcome() const { return run_.outcome(buffer().stamp.pos); }
     PersonField focus() const { return PersonField::ShortName; }
     bool programEnded() const { return programEnded_; }
 
@@ -152,7 +154,6 @@ class PersonFormPresenter {
     void runAnniversaryForm(shell::RequestedAction action);
     void fillAnniversaries(const store::Position& highlight);
     bool confirm(std::string question);  // Yes/No, No the default
-    shell::WindowResult end(shell::WindowResult result);
 
     shell::Session& s_;
     shell::Windows& windows_;
@@ -162,7 +163,6 @@ class PersonFormPresenter {
     shell::WindowTables tables_;
     PersonFormTexts texts_;
     users::Viewer viewer_;
-    shell::RequestedAction request_ = shell::RequestedAction::None;
     users::PersonType type_ = users::PersonType::Private;
     users::PersonAdding adding_;
     users::PersonEditing editing_ = users::newPersonEditing();
@@ -170,7 +170,7 @@ class PersonFormPresenter {
     Person stored_;  // as last read from or written to the store: the old values of a change
     std::vector<AnniversaryRow> anniversaries_;
     int current_ = -1;
-    shell::WindowResult result_ = shell::WindowResult::None;
+    shell::FormRun run_;
     bool programEnded_ = false;
 };
 

@@ -59,28 +59,22 @@ void ChangePasswordPresenter::message(std::string text, std::string caption) {
     s_.prompter.show(box);
 }
 
-WindowResult ChangePasswordPresenter::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
-}
-
 void ChangePasswordPresenter::cancel() {
-    if (result_ == WindowResult::None) end(WindowResult::Cancelled);
+    run_.cancel();
 }
 
 WindowResult ChangePasswordPresenter::ok() {
-    if (result_ != WindowResult::None) return result_;
+    if (run_.ended()) return run_.result();
     const Translator& tr = s_.translator;
     const std::string_view entry = trimBlanks(first_);
     focus_ = PasswordField::First;
     if (entry != trimBlanks(second_)) {
         message(tr.translate("Entries do not match. Please try again"));
-        return result_;
+        return run_.result();
     }
     if (characters(entry) < kShortestPassword) {
         message(tr.translate("Password must be at least 5 characters"));
-        return result_;
+        return run_.result();
     }
 
     auto& user = s_.buffers.of<User>();
@@ -89,7 +83,7 @@ WindowResult ChangePasswordPresenter::ok() {
     if (s_.store.get("USERNAME_KEY", user.record, &user.stamp, true)) {
         programEnded_ =
             stop(s_.prompter, s_.translator, tr.translate("Error in USERS, old password retained"));
-        return end(WindowResult::Cancelled);
+        return run_.end(WindowResult::Cancelled);
     }
     user.record.Password = store::hashPassword(entry);
 
@@ -105,13 +99,13 @@ WindowResult ChangePasswordPresenter::ok() {
         message(tr.translate("Transaction cancelled - ") + e.describe(),
                 tr.translate("Information Safeguard"));
         user.clear();
-        return end(WindowResult::Cancelled);
+        return run_.end(WindowResult::Cancelled);
     }
     MessageBox done;
     done.text = tr.translate("Password Changed");
     done.icon = Icon::Information;
     s_.prompter.show(done);
-    return end(WindowResult::Completed);
+    return run_.end(WindowResult::Completed);
 }
 
 }  // namespace tp::shell

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/session.h"
+#include "shell/window_request.h"
 
 namespace tp::shell {
 
@@ -44,20 +45,19 @@ class ChangePasswordPresenter {
     WindowResult ok();
     void cancel();
 
-    WindowResult result() const { return result_; }
+    WindowResult result() const { return run_.result(); }
     PasswordField focus() const { return focus_; }
     // True when a stop during OK ended the program (the window has then ended cancelled).
     bool programEnded() const { return programEnded_; }
 
   private:
     void message(std::string text, std::string caption = {});
-    WindowResult end(WindowResult result);
 
     Session& s_;
     ChangePasswordTexts texts_;
     std::string first_;
     std::string second_;
-    WindowResult result_ = WindowResult::None;
+    FormRun run_;
     PasswordField focus_ = PasswordField::First;
     bool programEnded_ = false;
 };

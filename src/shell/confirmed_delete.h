@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "shell/session.h"
+#include "shell/window_request.h"
 #include "store/integrity.h"
 
 namespace tp::shell {

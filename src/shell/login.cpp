@@ -46,43 +46,37 @@ void LoginPresenter::message(std::string_view translated) {
     s_.prompter.show(box);
 }
 
-WindowResult LoginPresenter::end(WindowResult result) {
-    result_ = result;
-    s_.windowResult = result;
-    return result;
-}
-
 bool LoginPresenter::stopWith(const Error& error) {
     programEnded_ = stop(s_.prompter, s_.translator, error.describe());
     return programEnded_;
 }
 
 void LoginPresenter::cancel() {
-    if (result_ == WindowResult::None) end(WindowResult::Cancelled);
+    run_.cancel();
 }
 
 WindowResult LoginPresenter::ok() {
-    if (result_ != WindowResult::None) return result_;
+    if (run_.ended()) return run_.result();
     const Translator& tr = s_.translator;
 
     auto& settings = s_.buffers.of<SystemPref>();
     if (Error e = readSettingsRecord(s_.store, settings); e && stopWith(e))
-        return end(WindowResult::Cancelled);
+        return run_.end(WindowResult::Cancelled);
 
     auto& user = s_.buffers.of<User>();
     if (s_.store.get("USERNAME_KEY", user.record, &user.stamp, true)) {
         message(tr.translate("Incorrect User Name"));
         focus_ = LoginField::UserName;
-        return result_;
+        return run_.result();
     }
     if (user.record.FailFlag == 1) {
         message(tr.translate("Suspended. Password failures. See your System Administrator"));
-        return end(WindowResult::Cancelled);
+        return run_.end(WindowResult::Cancelled);
     }
     if (store::verifyPassword(user.record.Password, password_)) {
         s_.GlobalUser = user.record.UserName;
         s_.GlobalUserAccess = user.record.AccessLevel;
-        return end(WindowResult::Completed);
+        return run_.end(WindowResult::Completed);
     }
 
     ++failures_;
@@ -91,11 +85,11 @@ WindowResult LoginPresenter::ok() {
         message(tr.translate("Too many password failures, See your System Administrator."));
         user.record.FailFlag = 1;
         if (Error e = s_.store.put(user.record, user.stamp)) stopWith(e);
-        return end(WindowResult::Cancelled);
+        return run_.end(WindowResult::Cancelled);
     }
     message(tr.translate("Incorrect password. Try again"));
     focus_ = LoginField::Password;
-    return result_;
+    return run_.result();
 }
 
 }  // namespace tp::shell

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/session.h"
+#include "shell/window_request.h"
 
 namespace tp::shell {
 
@@ -48,7 +49,7 @@ class LoginPresenter {
     void cancel();
 
     // None while the window is open.
-    WindowResult result() const { return result_; }
+    WindowResult result() const { return run_.result(); }
     LoginField focus() const { return focus_; }
     int failures() const { return failures_; }
     // True when a stop during OK ended the program (the window has then ended cancelled).
@@ -56,14 +57,13 @@ class LoginPresenter {
 
   private:
     void message(std::string_view english);
-    WindowResult end(WindowResult result);
     bool stopWith(const store::Error& error);
 
     Session& s_;
     LoginTexts texts_;
     std::string password_;
     int failures_ = 0;
-    WindowResult result_ = WindowResult::None;
+    FormRun run_;
     LoginField focus_ = LoginField::UserName;
     bool programEnded_ = false;
 };

@@ -33,9 +33,7 @@ store::FilterBindings Session::filterBindings() const {
 
 std::optional<Long> Session::lookUpDate(const std::function<std::optional<Long>()>& runCalendar) {
     reportOptions.CalendarDate = 0;
-    requestedAction = RequestedAction::Select;
     std::optional<Long> date = runCalendar();
-    windowResult = date ? WindowResult::Completed : WindowResult::Cancelled;
     if (date) reportOptions.CalendarDate = *date;
     return date;
 }

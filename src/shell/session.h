@@ -1,7 +1,8 @@
 // What one run of the program shares between its windows: the store and the services around it,
-// the logged-in user, the request and result of the form being run, one record buffer per table,
-// the report options and the texts translated once at start. Exactly one Session exists per run;
-// windows take it by reference, so there is no global state anywhere.
+// the logged-in user, one record buffer per table, the report options and the texts translated
+// once at start. Requests and outcomes of windows are values (window_request.h), never kept here.
+// Exactly one Session exists per run; windows take it by reference, so there is no global state
+// anywhere.
 #pragma once
 
 #include <filesystem>
@@ -22,23 +23,6 @@
 #include "store/warnings.h"
 
 namespace tp::shell {
-
-// What a form is asked to do.
-enum class RequestedAction : Long { None = 0, Insert = 1, Change = 2, Delete = 3, Select = 4 };
-// How a window ended.
-enum class WindowResult : Long { None = 0, Completed = 1, Cancelled = 2 };
-// A navigation button of the frame pressed while a form was open: the form closes and hands it
-// back to the list that opened it, which moves and opens the form again.
-enum class Navigation {
-    None,
-    InsertRecord,
-    NextRecord,
-    PriorRecord,
-    NextPage,
-    PriorPage,
-    FirstPage,
-    LastPage
-};
 
 // The program-wide report options. The calendar leaves its date here, forms and lists set the
 // flags they print with (each 0 or 1), and the report windows clear the record when they close.
@@ -133,12 +117,6 @@ class Session {
     std::string GlobalUser;
     Byte GlobalUserAccess = 0;
 
-    RequestedAction requestedAction = RequestedAction::None;
-    WindowResult windowResult = WindowResult::None;
-    // Set by a form that closed for a navigation button; the list that opened it clears it.
-    Navigation navigation = Navigation::None;
-    // True while a list runs a form: only then does the form offer the navigation buttons.
-    bool formFromList = false;
     // The users chosen in the multiple selection list of users, in the order chosen.
     std::vector<std::string> selectedUsers;
     ReportOptions reportOptions;
@@ -150,11 +128,8 @@ class Session {
     // "/TCF=" and the full name of the conversion file in the program folder.
     const std::string conversionFile;
 
-    // Access level 2 is the System Administrator: the administrator menu items and the rules
-    // that test that level ask this.
-    bool isAdministrator() const { return GlobalUserAccess == 2; }
-    // Runs the look-up calendar the way every caller does: CalendarDate cleared and the select
-    // request set before, the chosen date left in CalendarDate when the window completed.
+    // Runs the look-up calendar the way every caller does: CalendarDate cleared before, the chosen
+    // date left in CalendarDate when the window completed.
     std::optional<Long> lookUpDate(const std::function<std::optional<Long>()>& runCalendar);
 
     // Translates the three record-status texts again (after the language was chosen).

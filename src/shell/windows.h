@@ -1,7 +1,7 @@
 // Opening one window from another. A presenter never creates widgets: it asks Windows to run a
-// nested window (a form, a selection list, the calendar, a report) for the request it has put into
-// the Session, and reads the result back. The desktop program registers the real windows; tests
-// register scripted ones. A window nobody registered is reported as not available and cancelled.
+// nested window (a form, a selection list, the calendar, a report) with a request value and gets
+// its outcome back. The desktop program registers the real windows; tests register scripted
+// ones. A window nobody registered is reported as not available and cancelled.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "shell/session.h"
+#include "shell/window_request.h"
 
 namespace tp::shell {
 
@@ -34,9 +35,8 @@ enum class WindowId {
 class Windows {
   public:
     virtual ~Windows() = default;
-    // Runs the window modally with Session::requestedAction as set by the caller and returns how it
-    // ended (also left in Session::windowResult).
-    virtual WindowResult run(WindowId id, Session& session) = 0;
+    // Runs the window modally for the request and returns how it ended.
+    virtual WindowOutcome run(WindowId id, Session& session, const WindowRequest& request) = 0;
     // True when a window is registered under the id (callers disable what would open nothing).
     virtual bool available(WindowId id) const = 0;
 };
@@ -44,17 +44,45 @@ class Windows {
 // Windows as a table of functions, one per id. Running an id with no function cancels.
 class WindowTable final : public Windows {
   public:
-    using Runner = std::function<WindowResult(Session&)>;
+    using Runner = std::function<WindowOutcome(Session&, const WindowRequest&)>;
     void set(WindowId id, Runner runner) { runners_[id] = std::move(runner); }
-    WindowResult run(WindowId id, Session& session) override;
+    WindowOutcome run(WindowId id, Session& session, const WindowRequest& request) override;
     bool available(WindowId id) const override { return runners_.contains(id); }
 
   private:
     std::map<WindowId, Runner> runners_;
 };
 
-// The look-up calendar (WindowId::Calendar) run as Session::lookUpDate runs it: the date chosen
-// there, nothing when it was cancelled. The caller's request is not put back.
+// The look-up calendar (WindowId::Calendar) run with the request Select as Session::lookUpDate
+// runs it: the date chosen there, nothing when it was cancelled.
 std::optional<Long> lookUpDate(Session& session, Windows& windows);
+
+// The list's side of running a form on its records with navigation (runFromList).
+class ListedRecords {
+  public:
+    virtual ~ListedRecords() = default;
+    // Readies the record the form is to run on: a cleared buffer for Insert, otherwise the
+    // highlighted record re-read with change watching, its position put into the request.
+    // False when there is none to open; the run then stops (the list has dealt with it).
+    virtual bool ready(WindowRequest& request) = 0;
+    // Told how each run of the form ended, before any movement.
+    virtual void ran(const WindowRequest& /*request*/, const WindowOutcome& /*outcome*/) {}
+    // Moves the highlight as a navigation button asks (never None or InsertRecord); false when
+    // there is nothing to open any more.
+    virtual bool move(Navigation navigation) = 0;
+};
+
+// How a run from a list ended: the outcome of the form's last run (Cancelled when it never ran),
+// and whether the run stopped because a record could not be readied.
+struct ListedRun {
+    WindowOutcome outcome;
+    bool stopped = false;
+};
+
+// Runs the form from a list: opens it with the request, and while it closes for a navigation
+// button, moves as asked and opens it again — with Insert for "Insert Record" and for "Next
+// Record" after an Insert, with Change on the record moved to otherwise.
+ListedRun runFromList(Windows& windows, Session& session, WindowId form, RequestedAction action,
+                      ListedRecords& records);
 
 }  // namespace tp::shell

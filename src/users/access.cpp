@@ -283,6 +283,32 @@ bool assignmentConfidentialPrintable(const Viewer& viewer, std::string_view owne
     return viewer.switches.confidential == 1 && viewer.is(owner);
 }
 
+AssignmentRights assignmentRights(const Viewer& viewer, const Assignment& assignment, bool isNew) {
+    const bool owner = viewer.is(assignment.UserName);
+    const bool administrator = viewer.isSystemAdministrator();
+    AssignmentRights r;
+    r.full = isNew || owner || administrator;
+    r.assigneeNotes = viewer.is(assignment.Person) || administrator;
+    r.confidentialShown = assignmentConfidentialShown(viewer, assignment.UserName, isNew);
+    r.confidentialPrintable = assignmentConfidentialPrintable(viewer, assignment.UserName);
+    r.remindersShown = !(viewer.switches.confidential == 1 && !isNew && !owner && administrator);
+    r.conclude = mayConclude(viewer, assignment);
+    return r;
+}
+
+bool mayConclude(const Viewer& viewer, const Assignment& assignment) {
+    return viewer.is(assignment.UserName) || viewer.isSystemAdministrator() ||
+           (viewer.is(assignment.Person) && assignment.AssigneeConclude == 1);
+}
+
+bool seesEveryAssignmentDue(const Viewer& viewer) {
+    return viewer.switches.viewAll == 1 || viewer.isSystemAdministrator();
+}
+
+bool administratorItemsEnabled(const Viewer& viewer) {
+    return viewer.isSystemAdministrator();
+}
+
 Verdict seesProject(const Viewer& viewer, const Project& project, RightsLookup& lookup) {
     if (viewer.isSystemAdministrator()) return yes();
     switch (projectType(project.Type)) {

@@ -159,8 +159,36 @@ MessageBox deletionBox(const PersonDeletion& deletion, const Translator& transla
 
 // The "Confidential" tab of an assignment owned by `owner` (new: an assignment being added).
 bool assignmentConfidentialShown(const Viewer& viewer, std::string_view owner, bool isNew);
-// Printing an assignment with its confidential comments is offered.
+// Printing an assignment with its confidential comments is offered: only to its owner, and only
+// while confidential comments are switched on (as for the tab and the report options).
 bool assignmentConfidentialPrintable(const Viewer& viewer, std::string_view owner);
+
+// What the user may do with an assignment in the assignment form (`isNew`: being added).
+struct AssignmentRights {
+    // The General tab, the projects, the reminders, the general comments and Duplicate: the
+    // owner, a System Administrator, or whoever adds the assignment.
+    bool full = false;
+    // The assignee notes: its assignee or a System Administrator.
+    bool assigneeNotes = false;
+    bool confidentialShown = false;      // the "Confidential" tab
+    bool confidentialPrintable = false;  // Print asks whether to include the confidential comments
+    // The "Reminders" tab; hidden, like the confidential comments, from a System Administrator
+    // changing another user's assignment while confidential comments are on.
+    bool remindersShown = true;
+    bool conclude = false;  // mayConclude
+};
+AssignmentRights assignmentRights(const Viewer& viewer, const Assignment& assignment, bool isNew);
+// Whether the user may conclude the assignment: its owner, a System Administrator, or its assignee
+// when "Assignee can conclude" is set.
+bool mayConclude(const Viewer& viewer, const Assignment& assignment);
+// Assignments Due Now lists every user's assignments (SYP:ViewAll 1, or a System Administrator);
+// otherwise only those given to and by the user.
+bool seesEveryAssignmentDue(const Viewer& viewer);
+
+// ---- Main frame ----
+
+// The menu items reserved to System Administrators are enabled.
+bool administratorItemsEnabled(const Viewer& viewer);
 
 // ---- Projects ----
 

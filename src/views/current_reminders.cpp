@@ -107,7 +107,7 @@ void printCurrentReminders(ListPresenter& list, shell::Windows& windows) {
     s.reportOptions.SummaryFormat = 1;
     // The report lists every current reminder, whether or not the highlighted one is still there.
     list.loadCurrent();
-    windows.run(shell::WindowId::CurrentRemindersReport, s);
+    windows.run(shell::WindowId::CurrentRemindersReport, s, {});
     list.refresh();
 }
 

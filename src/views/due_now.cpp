@@ -4,6 +4,7 @@
 // followed by the in-place refill of the page.
 #include "views/due_now.h"
 
+#include "users/access.h"
 #include "views/list_settings.h"
 
 namespace tp::views {
@@ -83,7 +84,7 @@ void printDueNow(ListPresenter& list, shell::Windows& windows) {
     options.ListBy = kListBy[list.model().order()];
     // The report lists every assignment due, whether or not the highlighted one is still there.
     list.loadCurrent();
-    windows.run(shell::WindowId::AssignmentsDueReport, session);
+    windows.run(shell::WindowId::AssignmentsDueReport, session, {});
     list.refresh();
 }
 
@@ -140,7 +141,7 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
     // The filter follows the current switch and access level at every reopening of the view.
     c.reopening = [](ListPresenter& l) {
         const shell::Session& s = l.session();
-        const bool everyone = s.buffers.of<SystemPref>().record.ViewAll == 1 || s.isAdministrator();
+        const bool everyone = users::seesEveryAssignmentDue(users::viewerOf(s));
         const auto& orders = l.config().definition.orders;
         for (int order = 0; order < static_cast<int>(orders.size()); ++order) {
             l.model().setFilter(order, dueNowFilter(everyone));

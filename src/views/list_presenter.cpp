@@ -93,12 +93,13 @@ class ListPresenter::Busy {
     ListPresenter& p_;
 };
 
-ListPresenter::ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config)
+ListPresenter::ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config,
+                             const shell::WindowRequest& request)
     : session_(session),
       windows_(windows),
       config_(std::move(config)),
       model_(session.store, config_.definition, session.filterBindings()),
-      selectMode_(session.requestedAction == RequestedAction::Select),
+      selectMode_(request.action == RequestedAction::Select),
       tables_(session.store, session.opener) {
     model_.setOnChanged([this] {
         if (events_.changed) events_.changed();
@@ -126,7 +127,6 @@ void ListPresenter::close() {
     if (closing_) return;
     closing_ = true;
     if (config_.closing) config_.closing(*this);
-    session_.windowResult = result_;
     tables_.release();
     if (events_.closeRequested) events_.closeRequested();
 }
@@ -302,6 +302,11 @@ store::Error ListPresenter::loadCurrent() {
     return e;
 }
 
+shell::WindowOutcome ListPresenter::outcome() const {
+    if (result_ != WindowResult::Completed) return result_;
+    return {result_, Navigation::None, config_.record.saved(session_).stamp.pos};
+}
+
 void ListPresenter::select() {
     if (loadCurrent()) return;
     result_ = WindowResult::Completed;
@@ -324,77 +329,69 @@ void ListPresenter::locate(const store::Row& keyValues, store::Position saved) {
     report();
 }
 
-bool ListPresenter::moveFor(Navigation navigation, RequestedAction& action) {
-    Movement m = Movement::Top;
-    switch (navigation) {
-        case Navigation::None:
+// The list's side of running its form: the highlighted record re-read with watch (and, for a form
+// on another record, that one too), a cleared buffer for Insert; movements as the list's own.
+class ListPresenter::FormRecords final : public shell::ListedRecords {
+  public:
+    explicit FormRecords(ListPresenter& list) : l_(list) {}
+
+    bool ready(shell::WindowRequest& request) override {
+        if (request.action == RequestedAction::Insert) {
+            l_.config_.record.clear(l_.session_);
             return true;
-        case Navigation::InsertRecord:
-            action = RequestedAction::Insert;
-            return true;
-        case Navigation::NextRecord:
-            if (action == RequestedAction::Insert) return true;  // another Insert
-            m = Movement::RowDown;
-            break;
-        case Navigation::PriorRecord:
-            m = Movement::RowUp;
-            break;
-        case Navigation::NextPage:
-            m = Movement::PageDown;
-            break;
-        case Navigation::PriorPage:
-            m = Movement::PageUp;
-            break;
-        case Navigation::FirstPage:
-            m = Movement::Top;
-            break;
-        case Navigation::LastPage:
-            m = Movement::Bottom;
-            break;
+        }
+        if (l_.loadCurrent()) return false;
+        if (l_.config_.loadForForm && !l_.config_.loadForForm(l_)) return false;
+        request.record = l_.config_.record.saved(l_.session_).stamp.pos;
+        return true;
     }
-    if (action == RequestedAction::Insert) action = RequestedAction::Change;
-    {
-        Busy busy(*this);
-        model_.move(m);
+
+    bool move(Navigation navigation) override {
+        Movement m = Movement::Top;
+        switch (navigation) {
+            case Navigation::NextRecord:
+                m = Movement::RowDown;
+                break;
+            case Navigation::PriorRecord:
+                m = Movement::RowUp;
+                break;
+            case Navigation::NextPage:
+                m = Movement::PageDown;
+                break;
+            case Navigation::PriorPage:
+                m = Movement::PageUp;
+                break;
+            case Navigation::LastPage:
+                m = Movement::Bottom;
+                break;
+            default:
+                break;
+        }
+        {
+            Busy busy(l_);
+            l_.model_.move(m);
+        }
+        return l_.report() && !l_.model_.empty();
     }
-    return report();
-}
+
+  private:
+    ListPresenter& l_;
+};
 
 WindowResult ListPresenter::openForm(RequestedAction action) {
     if (!config_.form) return WindowResult::Cancelled;
-    WindowResult result = WindowResult::Cancelled;
-    store::Position saved;
-    for (;;) {
-        if (action == RequestedAction::Insert) {
-            config_.record.clear(session_);
-            saved = {};
-        } else {
-            if (loadCurrent()) return result;
-            if (config_.loadForForm && !config_.loadForForm(*this)) return result;
-            saved = config_.record.saved(session_).stamp.pos;
-        }
-        session_.requestedAction = action;
-        session_.navigation = Navigation::None;
-        session_.formFromList = true;
-        result = windows_.run(*config_.form, session_);
-        session_.formFromList = false;
-        const Navigation navigation = std::exchange(session_.navigation, Navigation::None);
-        if (navigation == Navigation::None) break;
-        if (!moveFor(navigation, action)) return result;
-        if (action != RequestedAction::Insert && model_.empty()) break;
-    }
+    FormRecords records(*this);
+    const shell::ListedRun run =
+        shell::runFromList(windows_, session_, *config_.form, action, records);
+    if (run.stopped || closing_) return run.outcome.result;
     {
         Busy busy(*this);
         std::optional<store::Row> record;
-        if (result == WindowResult::Completed) {
-            const store::StoredRow written = config_.record.saved(session_);
-            record = written.row;
-            if (written.stamp.pos.valid()) saved = written.stamp.pos;
-        }
-        model_.afterForm(result == WindowResult::Completed, record, saved);
+        if (run.outcome.completed()) record = config_.record.saved(session_).row;
+        model_.afterForm(run.outcome.completed(), record, run.outcome.record);
     }
     report();
-    return result;
+    return run.outcome.result;
 }
 
 }  // namespace tp::views

@@ -149,8 +149,9 @@ struct ListEvents {
 
 class ListPresenter {
   public:
-    // Select mode is taken from session.requestedAction (Select) as the caller left it.
-    ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config);
+    // The request Select runs the list in select mode: it hands the chosen record back.
+    ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config,
+                  const shell::WindowRequest& request = {});
     ListPresenter(const ListPresenter&) = delete;
     ListPresenter& operator=(const ListPresenter&) = delete;
 
@@ -168,6 +169,8 @@ class ListPresenter {
     // Cancelled unless Select completed.
     void close();
     shell::WindowResult result() const { return result_; }
+    // The result, with the record chosen when Select completed.
+    shell::WindowOutcome outcome() const;
 
     // ---- List events ----
     void move(Movement m);
@@ -194,8 +197,9 @@ class ListPresenter {
     bool canChange() const;
 
     // Opens the form with the request on the highlighted record (reloaded with change watching)
-    // or, for Insert, on a cleared record; carries out the navigation the form hands back through
-    // session.navigation and opens the form again until it closes without one; then refreshes.
+    // or, for Insert, on a cleared record; carries out the navigation the form hands back in its
+    // outcome and opens the form again until it closes without one (shell::runFromList); then
+    // refreshes at the record the form ended on.
     shell::WindowResult openForm(shell::RequestedAction action);
     // Reloads the highlighted record into the buffer and closes the window with Completed.
     void select();
@@ -212,12 +216,12 @@ class ListPresenter {
 
   private:
     class Busy;
+    class FormRecords;
     bool enabledFor(const ListAction& action) const;
     bool formAvailable() const;
     void beforeReopen();
     // Reports the model's problems; false when the window is closing because a read failed.
     bool report();
-    bool moveFor(shell::Navigation navigation, shell::RequestedAction& action);
 
     shell::Session& session_;
     shell::Windows& windows_;

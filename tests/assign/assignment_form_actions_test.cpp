@@ -18,7 +18,7 @@ TEST_F(AssignmentFormTest, ThePersonComesFromTheListOfAssignablePeople) {
     auto f = openInsert();
     f->choosePerson();
     EXPECT_EQ(requests, std::vector{RequestedAction::Select});
-    EXPECT_EQ(session().requestedAction, RequestedAction::Insert);
+    EXPECT_EQ(f->mode(), FormMode::Insert);
     EXPECT_EQ(f->record().Person, "bob");
     EXPECT_EQ(f->record().PersonNumber, kPersonBob);
     EXPECT_EQ(f->focus(), FormField::DueDate);
@@ -31,8 +31,8 @@ TEST_F(AssignmentFormTest, ThePersonComesFromTheListOfAssignablePeople) {
 
 TEST_F(AssignmentFormTest, TheCalendarGivesTheDueDate) {
     const Long picked = dayNumber(2026, 4, 2);
-    windows.set(WindowId::Calendar, [&](shell::Session& s) {
-        requests.push_back(s.requestedAction);
+    windows.set(WindowId::Calendar, [&](shell::Session& s, const shell::WindowRequest& request) {
+        requests.push_back(request.action);
         s.reportOptions.CalendarDate = picked;
         return WindowResult::Completed;
     });
@@ -40,23 +40,25 @@ TEST_F(AssignmentFormTest, TheCalendarGivesTheDueDate) {
     auto f = openChange(number);
     f->pickDueDate();
     EXPECT_EQ(requests, std::vector{RequestedAction::Select});
-    EXPECT_EQ(session().requestedAction, RequestedAction::Change);
+    EXPECT_EQ(f->mode(), FormMode::Change);
     EXPECT_EQ(f->record().DueDate, picked);
     EXPECT_EQ(f->record().PrevDue, sample().DueDate);
 
-    windows.set(WindowId::Calendar, [](shell::Session&) { return WindowResult::Cancelled; });
+    windows.set(WindowId::Calendar, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    });
     f->pickDueDate();
     EXPECT_EQ(f->record().DueDate, picked);
 }
 
 TEST_F(AssignmentFormTest, TheRepeatWindowEditsTheRuleOtherWindowsLeaveTheAssignmentAlone) {
-    windows.set(WindowId::RepeatRules, [](shell::Session& s) {
+    windows.set(WindowId::RepeatRules, [](shell::Session& s, const shell::WindowRequest&) {
         Assignment& a = s.buffers.of<Assignment>().record;
         a.RepeatType = "Weeks after Last Due";
         a.RepNumber = 2;
         return WindowResult::Completed;
     });
-    windows.set(WindowId::ReminderForm, [](shell::Session& s) {
+    windows.set(WindowId::ReminderForm, [](shell::Session& s, const shell::WindowRequest&) {
         s.buffers.of<Assignment>().record.Name = "changed by the reminder form";
         return WindowResult::Completed;
     });
@@ -72,19 +74,20 @@ TEST_F(AssignmentFormTest, TheRepeatWindowEditsTheRuleOtherWindowsLeaveTheAssign
 TEST_F(AssignmentFormTest, TheReminderFormGetsItsRequestAndTheReminderReadWithWatch) {
     std::vector<std::pair<RequestedAction, Reminder>> calls;
     std::vector<bool> watched;
-    windows.set(WindowId::ReminderForm, [&](shell::Session& s) {
-        auto& r = s.buffers.of<Reminder>();
-        calls.emplace_back(s.requestedAction, r.record);
-        watched.push_back(r.stamp.watched);
-        if (s.requestedAction == RequestedAction::Insert) {
-            Reminder added;
-            added.AssignNumber = s.buffers.of<Assignment>().record.AssignNumber;
-            added.RemindNumber = 7;
-            added.Note = "follow up";
-            s.store.add(added);
-        }
-        return WindowResult::Completed;
-    });
+    windows.set(WindowId::ReminderForm,
+                [&](shell::Session& s, const shell::WindowRequest& request) {
+                    auto& r = s.buffers.of<Reminder>();
+                    calls.emplace_back(request.action, r.record);
+                    watched.push_back(r.stamp.watched);
+                    if (request.action == RequestedAction::Insert) {
+                        Reminder added;
+                        added.AssignNumber = s.buffers.of<Assignment>().record.AssignNumber;
+                        added.RemindNumber = 7;
+                        added.Note = "follow up";
+                        s.store.add(added);
+                    }
+                    return WindowResult::Completed;
+                });
     const Long number = addAssignment(sample());
     auto f = openChange(number);
     EXPECT_FALSE(f->controls().remindersRed);
@@ -101,7 +104,7 @@ TEST_F(AssignmentFormTest, TheReminderFormGetsItsRequestAndTheReminderReadWithWa
     EXPECT_EQ(calls[1].second.Note, "follow up");
     EXPECT_TRUE(watched[1]);
     EXPECT_EQ(calls[2].first, RequestedAction::Delete);
-    EXPECT_EQ(session().requestedAction, RequestedAction::Change);
+    EXPECT_EQ(f->mode(), FormMode::Change);
 }
 
 TEST_F(AssignmentFormTest, ProjectsAreListedByNameAndDeletedThroughTheHighlightedLink) {
@@ -110,11 +113,12 @@ TEST_F(AssignmentFormTest, ProjectsAreListedByNameAndDeletedThroughTheHighlighte
     addLink(number, 1, "Alpha");
     addLink(number + 1, 3, "Other");
     std::vector<ProjAssgn> deleted;
-    windows.set(WindowId::AssignmentProjects, [&](shell::Session& s) {
-        if (s.requestedAction == RequestedAction::Delete)
-            deleted.push_back(s.buffers.of<ProjAssgn>().record);
-        return WindowResult::Completed;
-    });
+    windows.set(WindowId::AssignmentProjects,
+                [&](shell::Session& s, const shell::WindowRequest& request) {
+                    if (request.action == RequestedAction::Delete)
+                        deleted.push_back(s.buffers.of<ProjAssgn>().record);
+                    return WindowResult::Completed;
+                });
     auto f = openChange(number);
     ASSERT_EQ(f->projects().size(), 2u);
     EXPECT_EQ(f->projects()[0].Name, "Alpha");
@@ -126,10 +130,12 @@ TEST_F(AssignmentFormTest, ProjectsAreListedByNameAndDeletedThroughTheHighlighte
     EXPECT_EQ(deleted[0].ProjNumber, 2);
 }
 
+// The owner is asked only while confidential comments are switched on, as the tab and the report
+// options follow that switch: with it off the comments are never printed from the form.
 TEST_F(AssignmentFormTest, PrintOffersTheConfidentialCommentsToTheOwnerOnly) {
     report = WindowId::PersonReport;
     std::vector<std::pair<Long, Byte>> printed;
-    windows.set(WindowId::PersonReport, [&](shell::Session& s) {
+    windows.set(WindowId::PersonReport, [&](shell::Session& s, const shell::WindowRequest&) {
         printed.emplace_back(s.buffers.of<Assignment>().record.AssignNumber,
                              s.reportOptions.ConfComms);
         s.buffers.of<Assignment>().clear();
@@ -151,7 +157,13 @@ TEST_F(AssignmentFormTest, PrintOffersTheConfidentialCommentsToTheOwnerOnly) {
     logIn("root", 2);
     openChange(number)->print();
     EXPECT_TRUE(shown().empty()) << "no question for an administrator";
-    EXPECT_EQ(printed, (std::vector<std::pair<Long, Byte>>{{number, 1}, {number, 0}}));
+
+    logIn("ann");
+    confidentialComments(false);
+    answers() = {kYes};
+    openChange(number)->print();
+    EXPECT_TRUE(shown().empty()) << "no question while confidential comments are off";
+    EXPECT_EQ(printed, (std::vector<std::pair<Long, Byte>>{{number, 1}, {number, 0}, {number, 0}}));
 }
 
 TEST_F(AssignmentFormTest, TheTextFileHoldsTheEditsNotYetSaved) {

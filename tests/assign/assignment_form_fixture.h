@@ -91,9 +91,9 @@ class AssignmentFormTest : public shell::test::StartedStationTest {
     }
 
     std::unique_ptr<AssignmentForm> form(RequestedAction request) {
-        session().requestedAction = request;
         return std::make_unique<AssignmentForm>(
-            session(), FormServices{windows, files, isoDate, report, std::nullopt});
+            session(), shell::WindowRequest{request, buffer().stamp.pos, fromList},
+            FormServices{windows, files, isoDate, report, std::nullopt});
     }
     std::unique_ptr<AssignmentForm> openInsert() {
         buffer().clear();
@@ -198,13 +198,14 @@ class AssignmentFormTest : public shell::test::StartedStationTest {
 
     // The person list: chooses `person` (or cancels when empty) and notes the request it ran with.
     void personList(std::string person, Long number) {
-        windows.set(WindowId::PeopleAssignable, [this, person, number](shell::Session& s) {
-            requests.push_back(s.requestedAction);
-            if (person.empty()) return WindowResult::Cancelled;
-            s.buffers.of<Person>().record.ShortName = person;
-            s.buffers.of<Person>().record.PersonNumber = number;
-            return WindowResult::Completed;
-        });
+        windows.set(WindowId::PeopleAssignable,
+                    [this, person, number](shell::Session& s, const shell::WindowRequest& request) {
+                        requests.push_back(request.action);
+                        if (person.empty()) return WindowResult::Cancelled;
+                        s.buffers.of<Person>().record.ShortName = person;
+                        s.buffers.of<Person>().record.PersonNumber = number;
+                        return WindowResult::Completed;
+                    });
     }
     std::unique_ptr<AssignmentForm> filledInsert() {
         personList("bob", kPersonBob);
@@ -218,6 +219,7 @@ class AssignmentFormTest : public shell::test::StartedStationTest {
     ScriptedFiles files;
     std::optional<WindowId> report;
     std::vector<RequestedAction> requests;
+    bool fromList = false;  // the form is opened by a list
 };
 
 }  // namespace tp::assign::test

@@ -86,7 +86,9 @@ TEST_F(AssignmentFormTest, AnIncompleteAssignmentCannotBeSaved) {
 
 TEST_F(AssignmentFormTest, AValidNewAssignmentOffersDuplicateButNeitherPrintNorTextFile) {
     report = WindowId::PersonReport;
-    windows.set(WindowId::PersonReport, [](shell::Session&) { return WindowResult::Completed; });
+    windows.set(WindowId::PersonReport, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Completed;
+    });
     auto f = filledInsert();
     const FormControls c = f->controls();
     EXPECT_TRUE(c.ok && c.duplicate && c.conclude);
@@ -97,7 +99,8 @@ TEST_F(AssignmentFormTest, OkSavesTheNewAssignmentWithItsCreatedEntry) {
     auto f = filledInsert();
     f->setGeneralMemo("Figures by Friday");
     EXPECT_EQ(f->ok(), WindowResult::Completed);
-    EXPECT_EQ(session().windowResult, WindowResult::Completed);
+    EXPECT_EQ(f->outcome(), shell::WindowOutcome(WindowResult::Completed, shell::Navigation::None,
+                                                 buffer().stamp.pos));
     const auto a = stored(f->record().AssignNumber);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->Name, "Budget");
@@ -199,8 +202,8 @@ TEST_F(AssignmentFormTest, TwoStationsAddingAtOnceNeverShareANumber) {
         ScriptedFiles noFiles;
         for (int i = 0; i < kEach; ++i) {
             st.session.buffers.of<Assignment>().clear();
-            st.session.requestedAction = RequestedAction::Insert;
-            AssignmentForm f(st.session, FormServices{none, noFiles, isoDate, {}, {}});
+            AssignmentForm f(st.session, {RequestedAction::Insert},
+                             FormServices{none, noFiles, isoDate, {}, {}});
             if (f.open()) numbers.push_back(f.record().AssignNumber);
         }
     };
@@ -219,11 +222,15 @@ TEST_F(AssignmentFormTest, TwoStationsAddingAtOnceNeverShareANumber) {
 // ---- Rights ----------------------------------------------------------------------------------
 
 TEST_F(AssignmentFormTest, WhatEachUserMayDoInAChange) {
-    windows.set(WindowId::ReminderForm, [](shell::Session&) { return WindowResult::Cancelled; });
-    windows.set(WindowId::AssignmentProjects,
-                [](shell::Session&) { return WindowResult::Cancelled; });
-    windows.set(WindowId::PeopleAssignable,
-                [](shell::Session&) { return WindowResult::Cancelled; });
+    windows.set(WindowId::ReminderForm, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    });
+    windows.set(WindowId::AssignmentProjects, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    });
+    windows.set(WindowId::PeopleAssignable, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    });
     struct Case {
         const char* what;
         const char* user;
@@ -287,7 +294,9 @@ TEST_F(AssignmentFormTest, WindowsTheProgramDoesNotHaveYetStayDisabled) {
                      c.insertReminder || c.print);
         EXPECT_TRUE(c.generalEditable && c.ok && c.textFile);
     }
-    const auto cancelled = [](shell::Session&) { return WindowResult::Cancelled; };
+    const auto cancelled = [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    };
     for (WindowId id :
          {WindowId::PeopleAssignable, WindowId::Calendar, WindowId::RepeatRules,
           WindowId::AssignmentProjects, WindowId::ReminderForm, WindowId::PersonReport})

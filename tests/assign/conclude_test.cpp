@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "shell/translation.h"
 #include "support/station_harness.h"
+#include "users/access.h"
 
 namespace tp::assign {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(ConcludeTest, OnlyTheOwnerAnAdministratorOrAPermittedAssigneeConcludes) {
 
         const ConcludeResult r = concludeAt(*station);
         EXPECT_EQ(r.outcome, c.allowed ? ConcludeOutcome::Closed : ConcludeOutcome::NotAllowed);
-        EXPECT_EQ(mayConclude(a, c.user, c.access), c.allowed);
+        EXPECT_EQ(users::mayConclude(users::viewerOf(station->session), a), c.allowed);
         EXPECT_EQ(stored(a.AssignNumber).CloseDate, c.allowed ? kToday : 0);
         EXPECT_EQ(remindersOf(a.AssignNumber).empty(), c.allowed);
         EXPECT_FALSE(r.warning || r.message || !r.stopText.empty());

@@ -30,8 +30,9 @@ class ReminderFormTest : public AssignmentFormTest {
 
     std::unique_ptr<ReminderForm> reminderForm(RequestedAction request,
                                                ReminderFormOptions options = {}) {
-        session().requestedAction = request;
-        return std::make_unique<ReminderForm>(session(), windows, std::move(options));
+        return std::make_unique<ReminderForm>(
+            session(), shell::WindowRequest{request, reminderBuffer().stamp.pos}, windows,
+            std::move(options));
     }
     // The REMINDER buffer cleared, as the Reminders tab hands it over for an Insert.
     std::unique_ptr<ReminderForm> inserting(ReminderFormOptions options = {}) {
@@ -303,15 +304,15 @@ TEST_F(ReminderFormTest, AFailedWriteKeepsTheFormOrMayBeTriedAgain) {
 TEST_F(ReminderFormTest, CalPutsTheChosenDateIntoTheReminder) {
     const Long chosen = dayNumber(2026, 4, 1);
     WindowResult answer = WindowResult::Completed;
-    windows.set(WindowId::Calendar, [&](shell::Session& s) {
-        EXPECT_EQ(s.requestedAction, RequestedAction::Select);
+    windows.set(WindowId::Calendar, [&](shell::Session& s, const shell::WindowRequest& request) {
+        EXPECT_EQ(request.action, RequestedAction::Select);
         if (answer == WindowResult::Completed) s.reportOptions.CalendarDate = chosen;
         return answer;
     });
     auto f = inserting();
     f->lookUpDate();
     EXPECT_EQ(f->reminder().Date, chosen);
-    EXPECT_EQ(session().requestedAction, RequestedAction::Insert);
+    EXPECT_EQ(f->request(), RequestedAction::Insert);
     answer = WindowResult::Cancelled;
     f->lookUpDate();
     EXPECT_EQ(f->reminder().Date, chosen);
@@ -331,9 +332,9 @@ TEST_F(ReminderFormTest, AReminderChangedAtAnotherStationIsShownNotOverwritten) 
     auto& theirs = other.session.buffers.of<Reminder>();
     theirs.record.RemindNumber = 1;
     ASSERT_TRUE(other.store->get("REMINDERNUMBER_KEY", theirs.record, &theirs.stamp, true).ok());
-    other.session.requestedAction = RequestedAction::Change;
     shell::WindowTable otherWindows;
-    ReminderForm otherForm(other.session, otherWindows);
+    ReminderForm otherForm(other.session, {RequestedAction::Change, theirs.stamp.pos},
+                           otherWindows);
     ASSERT_TRUE(otherForm.open());
     otherForm.setNote("theirs");
     otherForm.setDate(kToday + 5);
@@ -367,18 +368,20 @@ class RemindersTab : public ReminderFormTest {
   protected:
     void prepare() override {
         ReminderFormTest::prepare();
-        windows.set(WindowId::ReminderForm, [this](shell::Session& s) {
-            ReminderForm form(s, windows);
-            if (!form.open()) return form.result();
-            shownForms.emplace_back(form.request(), form.reminder().RemindNumber);
-            offeredNavigation.push_back(s.formFromList);
-            if (!script.empty()) {
-                const auto step = std::move(script.front());
-                script.pop_front();
-                step(form);
-            }
-            return form.result() == WindowResult::None ? form.cancel() : form.result();
-        });
+        windows.set(WindowId::ReminderForm,
+                    [this](shell::Session& s, const shell::WindowRequest& request) {
+                        ReminderForm form(s, request, windows);
+                        if (!form.open()) return form.outcome();
+                        shownForms.emplace_back(form.request(), form.reminder().RemindNumber);
+                        offeredNavigation.push_back(request.fromList);
+                        if (!script.empty()) {
+                            const auto step = std::move(script.front());
+                            script.pop_front();
+                            step(form);
+                        }
+                        if (form.result() == WindowResult::None) form.cancel();
+                        return form.outcome();
+                    });
     }
     // OK pressed with a note typed.
     static std::function<void(ReminderForm&)> typeAndOk(const char* note) {
@@ -389,10 +392,7 @@ class RemindersTab : public ReminderFormTest {
     }
     // A navigation button of the form: it hands the movement back and leaves as OK does.
     std::function<void(ReminderForm&)> navigate(Navigation navigation) {
-        return [this, navigation](ReminderForm& f) {
-            session().navigation = navigation;
-            f.ok();
-        };
+        return [navigation](ReminderForm& f) { f.ok(navigation); };
     }
     std::vector<std::string> notes(const AssignmentForm& f) {
         std::vector<std::string> out;
@@ -432,14 +432,14 @@ TEST_F(RemindersTab, InsertChangeAndDeleteRefillTheListAndHighlightTheRow) {
     script = {[](ReminderForm& r) { r.cancel(); }};
     f->insertReminder();
     EXPECT_EQ(notes(*f), std::vector<std::string>{"second"});
-    EXPECT_EQ(session().requestedAction, RequestedAction::Change);
+    EXPECT_EQ(f->mode(), FormMode::Change);
 }
 
 TEST_F(RemindersTab, TheFormHandsBackMovementsAlongTheList) {
     addReminder(assignment, 1, "a");
     addReminder(assignment, 2, "b");
     addReminder(assignment, 3, "c");
-    session().formFromList = true;  // the assignment form itself came from a list
+    fromList = true;  // the assignment form itself came from a list
     auto f = openChange(assignment);
     f->selectReminder(0);
     script = {
@@ -463,8 +463,8 @@ TEST_F(RemindersTab, TheFormHandsBackMovementsAlongTheList) {
     EXPECT_EQ(notes(*f), (std::vector<std::string>{"a", "b, changed", "c", "d"}));
     EXPECT_EQ(f->selectedReminder(), 3);
     // The movements were the tab's own: none reaches the list that opened the assignment form.
-    EXPECT_EQ(session().navigation, Navigation::None);
-    EXPECT_TRUE(session().formFromList);
+    EXPECT_EQ(f->outcome().navigation, Navigation::None);
+    EXPECT_TRUE(f->request().fromList);
     EXPECT_EQ(f->result(), WindowResult::None);
 }
 

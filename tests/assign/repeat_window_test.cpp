@@ -193,7 +193,6 @@ TEST_F(RepeatWindowTest, StopRepeatingSetsTheCloseDateAtOnceAndCancelKeepsIt) {
     w.setNumber(2);
     w.cancel();
     EXPECT_EQ(w.result(), WindowResult::Cancelled);
-    EXPECT_EQ(station.session.windowResult, WindowResult::Cancelled);
     Assignment expected = before;
     expected.CloseDate = shell::test::kToday;
     EXPECT_EQ(buffer(), expected);
@@ -212,7 +211,6 @@ TEST_F(RepeatWindowTest, AMissingNumberKeepsTheWindowOpenOnTheNumber) {
 
     w.setNumber(2);
     EXPECT_EQ(w.ok(), WindowResult::Completed);
-    EXPECT_EQ(station.session.windowResult, WindowResult::Completed);
     EXPECT_EQ(buffer().RepeatType, "Weeks after Concluded");
     EXPECT_EQ(buffer().RepNumber, 2);
     EXPECT_TRUE(buffer().WeekInMonth.empty() && buffer().WeekDay.empty());

@@ -38,8 +38,9 @@ TEST(DayOfYear, FollowsTheFormulaOverTheLeapCycle) {
 class AnniversaryForm : public test::PeopleTest {
   protected:
     std::unique_ptr<AnniversaryFormPresenter> form(RequestedAction action) {
-        session().requestedAction = action;
-        return std::make_unique<AnniversaryFormPresenter>(session(), windows);
+        return std::make_unique<AnniversaryFormPresenter>(
+            session(), shell::WindowRequest{action, session().buffers.of<Anniversary>().stamp.pos},
+            windows);
     }
     // The buffer as the person form primes it for an Insert.
     std::unique_ptr<AnniversaryFormPresenter> inserting(Long number, const char* shortName) {
@@ -146,8 +147,8 @@ TEST_F(AnniversaryForm, CancelAsksOnlyWhenSomethingChanged) {
 TEST_F(AnniversaryForm, CalPutsTheChosenDateIntoTheEntry) {
     const Long chosen = dayNumber(1975, 11, 2);
     WindowResult answer = WindowResult::Completed;
-    windows.set(WindowId::Calendar, [&](shell::Session& s) {
-        EXPECT_EQ(s.requestedAction, RequestedAction::Select);
+    windows.set(WindowId::Calendar, [&](shell::Session& s, const shell::WindowRequest& request) {
+        EXPECT_EQ(request.action, RequestedAction::Select);
         if (answer == WindowResult::Completed) s.reportOptions.CalendarDate = chosen;
         return answer;
     });

@@ -26,11 +26,12 @@ class LimitedUsers : public test::PeopleTest {
         }
         PeoUser otherPerson{6, "bob"};
         ASSERT_TRUE(store().add(otherPerson).ok());
-        windows.set(WindowId::UserSelection, [this](shell::Session& s) {
-            EXPECT_EQ(s.requestedAction, shell::RequestedAction::Select);
-            s.selectedUsers = chosen;
-            return chosen.empty() ? WindowResult::Cancelled : WindowResult::Completed;
-        });
+        windows.set(WindowId::UserSelection,
+                    [this](shell::Session& s, const shell::WindowRequest& request) {
+                        EXPECT_EQ(request.action, shell::RequestedAction::Select);
+                        s.selectedUsers = chosen;
+                        return chosen.empty() ? WindowResult::Cancelled : WindowResult::Completed;
+                    });
     }
     std::vector<std::string> users(const LimitedUsersPresenter& p) {
         std::vector<std::string> names;

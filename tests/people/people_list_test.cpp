@@ -91,8 +91,7 @@ class PeopleListTest : public shell::test::StartedStationTest {
 
     std::unique_ptr<views::ListPresenter> openList(
         PeopleListKind kind, RequestedAction request = RequestedAction::None) {
-        station->session.requestedAction = request;
-        auto list = makePeopleList(kind, station->session, windows, dialler);
+        auto list = makePeopleList(kind, station->session, windows, dialler, {request});
         list->resize(50);
         EXPECT_TRUE(list->open());
         return list;
@@ -208,7 +207,9 @@ TEST_F(PeopleListTest, ButtonsDependOnTheListAndTheMode) {
 TEST_F(PeopleListTest, AnEmptyListDisablesWhatNeedsAPerson) {
     station->session.GlobalUser = "NOBODY";
     ASSERT_FALSE(station->store->execRaw("DELETE FROM PEOPLE"));
-    windows.set(WindowId::PersonForm, [](shell::Session&) { return WindowResult::Cancelled; });
+    windows.set(WindowId::PersonForm, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    });
     auto list = openList(PeopleListKind::Edit);
     EXPECT_TRUE(list->model().empty());
     EXPECT_FALSE(list->actionState(actionIndex(*list, "Change/View")).enabled);
@@ -238,13 +239,14 @@ TEST_F(PeopleListTest, DeletionRulesComeBeforeThePersonForm) {
         station->session.GlobalUserAccess = c.access;
         int formRuns = 0;
         std::string formPerson;
-        windows.set(WindowId::PersonForm, [&](shell::Session& s) {
-            ++formRuns;
-            EXPECT_EQ(s.requestedAction, RequestedAction::Delete);
-            EXPECT_TRUE(s.buffers.of<Person>().stamp.watched);
-            formPerson = s.buffers.of<Person>().record.ShortName;
-            return WindowResult::Cancelled;
-        });
+        windows.set(WindowId::PersonForm,
+                    [&](shell::Session& s, const shell::WindowRequest& request) {
+                        ++formRuns;
+                        EXPECT_EQ(request.action, RequestedAction::Delete);
+                        EXPECT_TRUE(s.buffers.of<Person>().stamp.watched);
+                        formPerson = s.buffers.of<Person>().record.ShortName;
+                        return WindowResult::Cancelled;
+                    });
         auto list = openList(PeopleListKind::Edit);
         highlight(*list, c.person);
         station->prompter.shown.clear();

@@ -8,6 +8,7 @@
 
 #include "people/anniversaries.h"
 #include "people_fixture.h"
+#include "support/form_outcome.h"
 
 namespace tp::people {
 namespace {
@@ -22,9 +23,9 @@ class PersonForm : public test::PeopleTest {
   protected:
     std::unique_ptr<PersonFormPresenter> form(RequestedAction action,
                                               PersonFormOptions options = {}) {
-        session().requestedAction = action;
-        return std::make_unique<PersonFormPresenter>(session(), windows, dialler,
-                                                     std::move(options));
+        return std::make_unique<PersonFormPresenter>(
+            session(), shell::WindowRequest{action, session().buffers.of<Person>().stamp.pos},
+            windows, dialler, std::move(options));
     }
     std::unique_ptr<PersonFormPresenter> opened(RequestedAction action) {
         auto f = form(action);
@@ -128,7 +129,6 @@ TEST_F(PersonForm, AGeneralUserWithoutPrivatePeopleCannotAdd) {
     auto f = form(RequestedAction::Insert);
     EXPECT_FALSE(f->open());
     EXPECT_EQ(f->result(), WindowResult::Cancelled);
-    EXPECT_EQ(session().windowResult, WindowResult::Cancelled);
     EXPECT_EQ(texts(),
               std::vector<std::string>{"You do not have authority to add people to system"});
     EXPECT_EQ(count(TableId::People), 0);
@@ -178,7 +178,6 @@ TEST_F(PersonForm, OkWritesTheNewPersonWithItsType) {
     f->setText(PersonField::Comments, "Met at the fair");
     f->chooseType(PersonType::Limited);
     EXPECT_EQ(f->ok(), WindowResult::Completed);
-    EXPECT_EQ(session().windowResult, WindowResult::Completed);
     const std::optional<Person> p = stored(1);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->ShortName, "carl");
@@ -190,7 +189,7 @@ TEST_F(PersonForm, OkWritesTheNewPersonWithItsType) {
 
 TEST_F(PersonForm, CancelledInsertLeavesNothingBehind) {
     login("me", 2);
-    windows.set(WindowId::AnniversaryForm, [&](shell::Session& s) {
+    windows.set(WindowId::AnniversaryForm, [&](shell::Session& s, const shell::WindowRequest&) {
         Anniversary& a = s.buffers.of<Anniversary>().record;
         a.Date = dayNumber(1990, 6, 1);
         a.DayOfYear = dayOfYear(a.Date);
@@ -402,10 +401,13 @@ TEST_F(PersonForm, CommentsTabIsRedWhileItHoldsText) {
 
 TEST_F(PersonForm, UsersLimitedNeedsALimitedPersonWithAShortName) {
     login("me", 1);
-    windows.set(WindowId::UsersForLimitedPerson, [](shell::Session& s) {
-        EXPECT_EQ(s.buffers.of<Person>().record.ShortName, "erik");
-        return WindowResult::Completed;
-    });
+    int runs = 0;
+    windows.set(WindowId::UsersForLimitedPerson,
+                [&runs](shell::Session& s, const shell::WindowRequest&) {
+                    ++runs;
+                    EXPECT_EQ(s.buffers.of<Person>().record.ShortName, "erik");
+                    return WindowResult::Completed;
+                });
     auto f = opened(RequestedAction::Insert);
     f->chooseType(PersonType::Limited);
     EXPECT_FALSE(f->limitedUsersEnabled());  // no short name yet
@@ -416,7 +418,7 @@ TEST_F(PersonForm, UsersLimitedNeedsALimitedPersonWithAShortName) {
     EXPECT_FALSE(f->limitedUsersEnabled());
     f->chooseType(PersonType::Limited);
     f->limitedUsers();
-    EXPECT_EQ(session().windowResult, WindowResult::Completed);
+    EXPECT_EQ(runs, 1) << "the window opens for a Limited person with a short name only";
 }
 
 // ---- Delete ----
@@ -505,23 +507,24 @@ TEST_F(PersonForm, AnniversaryButtonsOpenTheFormAndHighlightTheRow) {
     addPerson(1, "dora", "Private", "me");
     addAnniversary(1, "dora", dayNumber(1990, 9, 1), "autumn");
     std::vector<RequestedAction> requests;
-    windows.set(WindowId::AnniversaryForm, [&](shell::Session& s) {
-        requests.push_back(s.requestedAction);
-        auto& a = s.buffers.of<Anniversary>();
-        if (s.requestedAction == RequestedAction::Insert) {
-            EXPECT_EQ(a.record.Number, 1);
-            EXPECT_EQ(a.record.ShortName, "dora");
-            a.record.Date = dayNumber(1985, 1, 20);
-            a.record.DayOfYear = dayOfYear(a.record.Date);
-            EXPECT_TRUE(s.store.add(a.record, &a.stamp).ok());
-        } else if (s.requestedAction == RequestedAction::Delete) {
-            EXPECT_TRUE(s.store.remove(TableId::Anniversary, a.stamp).ok());
-        } else {
-            EXPECT_TRUE(a.stamp.watched);
-            EXPECT_EQ(a.record.Note, "autumn");
-        }
-        return WindowResult::Completed;
-    });
+    windows.set(WindowId::AnniversaryForm,
+                [&](shell::Session& s, const shell::WindowRequest& request) {
+                    requests.push_back(request.action);
+                    auto& a = s.buffers.of<Anniversary>();
+                    if (request.action == RequestedAction::Insert) {
+                        EXPECT_EQ(a.record.Number, 1);
+                        EXPECT_EQ(a.record.ShortName, "dora");
+                        a.record.Date = dayNumber(1985, 1, 20);
+                        a.record.DayOfYear = dayOfYear(a.record.Date);
+                        EXPECT_TRUE(s.store.add(a.record, &a.stamp).ok());
+                    } else if (request.action == RequestedAction::Delete) {
+                        EXPECT_TRUE(s.store.remove(TableId::Anniversary, a.stamp).ok());
+                    } else {
+                        EXPECT_TRUE(a.stamp.watched);
+                        EXPECT_EQ(a.record.Note, "autumn");
+                    }
+                    return tp::test::formOutcome(request, WindowResult::Completed, a.stamp.pos);
+                });
     auto f = changing(1);
     f->selectAnniversary(0);
     f->insertAnniversary();
@@ -559,7 +562,7 @@ TEST_F(PersonForm, PrintAsksForTheCommentsAndRunsTheReport) {
     EXPECT_TRUE(prompter().shown.empty());
 
     std::vector<std::string> printed;
-    windows.set(WindowId::PersonReport, [&](shell::Session& s) {
+    windows.set(WindowId::PersonReport, [&](shell::Session& s, const shell::WindowRequest&) {
         printed.push_back(s.buffers.of<Person>().record.ShortName);
         return WindowResult::Completed;
     });

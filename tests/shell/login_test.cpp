@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "support/station_harness.h"
 #include "store/crypto.h"
+#include "support/station_harness.h"
 
 namespace tp::shell {
 namespace {
@@ -142,7 +142,6 @@ TEST_F(LoginTest, LockOutCountsEveryWrongPasswordTypedInTheWindow) {
         }
         EXPECT_EQ(texts(), expected);
         EXPECT_EQ(login.result(), c.result);
-        EXPECT_EQ(station->session.windowResult, c.result);
         for (const char* name : {"ann", "bob"}) {
             const bool suspended = std::ranges::any_of(
                 c.suspendedAfter, [&](std::string_view s) { return s == name; });

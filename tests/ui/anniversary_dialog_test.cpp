@@ -27,14 +27,13 @@ class AnniversaryDialogTest : public ::testing::Test {
         a.clear();
         a.record.Number = 1;
         a.record.ShortName = std::string(shell::kFirstUserName);
-        ui.session->requestedAction = RequestedAction::Insert;
         ASSERT_TRUE(dialog.start());
         ASSERT_TRUE(test::showActive(dialog));
     }
 
     test::UiSession ui;
     shell::WindowTable windows;
-    AnniversaryDialog dialog{*ui.session, windows};
+    AnniversaryDialog dialog{*ui.session, {RequestedAction::Insert}, windows};
 };
 
 TEST_F(AnniversaryDialogTest, ATypedDateAndNoteAreStored) {
@@ -66,7 +65,7 @@ TEST_F(AnniversaryDialogTest, TextThatIsNoDateKeepsTheWindowOpen) {
 }
 
 TEST_F(AnniversaryDialogTest, CalPutsTheChosenDateIntoTheEntry) {
-    windows.set(shell::WindowId::Calendar, [](shell::Session& s) {
+    windows.set(shell::WindowId::Calendar, [](shell::Session& s, const shell::WindowRequest&) {
         s.reportOptions.CalendarDate = dayNumber(1975, 11, 2);
         return WindowResult::Completed;
     });

@@ -21,6 +21,7 @@
 #include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
+#include "support/form_outcome.h"
 #include "support/temp_folder.h"
 #include "ui_fixture.h"
 
@@ -45,18 +46,19 @@ class AssignmentFormDialogTest : public ::testing::Test {
     void SetUp() override {
         ui.session->GlobalUser = std::string(shell::kFirstUserName);
         ui.session->GlobalUserAccess = 2;
-        windows.set(WindowId::PeopleAssignable, [this](shell::Session& s) {
-            ++personLists;
-            s.buffers.of<Person>().record.ShortName = std::string(shell::kFirstUserName);
-            s.buffers.of<Person>().record.PersonNumber = 1;
-            return WindowResult::Completed;
-        });
+        windows.set(
+            WindowId::PeopleAssignable, [this](shell::Session& s, const shell::WindowRequest&) {
+                ++personLists;
+                s.buffers.of<Person>().record.ShortName = std::string(shell::kFirstUserName);
+                s.buffers.of<Person>().record.PersonNumber = 1;
+                return WindowResult::Completed;
+            });
     }
 
     std::unique_ptr<AssignmentFormDialog> form(RequestedAction action) {
-        ui.session->requestedAction = action;
         auto dialog = std::make_unique<AssignmentFormDialog>(
             *ui.session,
+            shell::WindowRequest{action, ui.session->buffers.of<Assignment>().stamp.pos},
             FormServices{
                 windows, files,
                 [](Long day) { return shell::ui::toStdString(shell::ui::longDateText(day)); },
@@ -164,17 +166,18 @@ TEST_F(AssignmentFormDialogTest, EscAsksBeforeThrowingTypedWorkAway) {
 
 TEST_F(AssignmentFormDialogTest, TheReminderButtonsWorkOnTheHighlightedRow) {
     std::vector<std::pair<RequestedAction, Long>> runs;
-    windows.set(WindowId::ReminderForm, [&](shell::Session& s) {
-        auto& r = s.buffers.of<Reminder>();
-        if (s.requestedAction == RequestedAction::Insert) {
-            r.record.RemindNumber = static_cast<Long>(runs.size()) + 1;
-            r.record.AssignNumber = s.buffers.of<Assignment>().record.AssignNumber;
-            r.record.Note = "note " + std::to_string(r.record.RemindNumber);
-            EXPECT_TRUE(s.store.add(r.record, &r.stamp).ok());
-        }
-        runs.emplace_back(s.requestedAction, r.record.RemindNumber);
-        return WindowResult::Completed;
-    });
+    windows.set(WindowId::ReminderForm,
+                [&](shell::Session& s, const shell::WindowRequest& request) {
+                    auto& r = s.buffers.of<Reminder>();
+                    if (request.action == RequestedAction::Insert) {
+                        r.record.RemindNumber = static_cast<Long>(runs.size()) + 1;
+                        r.record.AssignNumber = s.buffers.of<Assignment>().record.AssignNumber;
+                        r.record.Note = "note " + std::to_string(r.record.RemindNumber);
+                        EXPECT_TRUE(s.store.add(r.record, &r.stamp).ok());
+                    }
+                    runs.emplace_back(request.action, r.record.RemindNumber);
+                    return tp::test::formOutcome(request, WindowResult::Completed, r.stamp.pos);
+                });
     auto dialog = insert();
     ASSERT_TRUE(test::showActive(*dialog));
     QTreeWidget* list = dialog->reminderList();
@@ -225,9 +228,9 @@ TEST_F(AssignmentFormDialogTest, TheTextFileButtonWritesWhatIsShown) {
 TEST_F(AssignmentFormDialogTest, FrenchTexts) {
     test::UiSession french("fr_FR.UTF-8");
     french.session->GlobalUser = std::string(shell::kFirstUserName);
-    french.session->requestedAction = RequestedAction::Insert;
     AssignmentFormDialog dialog(
-        *french.session, FormServices{windows, files, [](Long) { return std::string(); }, {}, {}});
+        *french.session, {RequestedAction::Insert},
+        FormServices{windows, files, [](Long) { return std::string(); }, {}, {}});
     ASSERT_TRUE(dialog.start());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Informations sur la tâche"));
     EXPECT_EQ(dialog.tabs()->tabText(AssignmentFormDialog::LogTab), QStringLiteral("Journal"));

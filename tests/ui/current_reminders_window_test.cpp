@@ -36,10 +36,11 @@ class CurrentRemindersWindowTest : public ::testing::Test {
         a.Person = "BOB";
         a.UserName = "ann";
         ASSERT_TRUE(ui.store->add(a).ok());
-        windows.set(WindowId::AssignmentForm, [this](shell::Session& s) {
-            opened.push_back(s.buffers.of<Assignment>().record.AssignNumber);
-            return WindowResult::Cancelled;
-        });
+        windows.set(WindowId::AssignmentForm,
+                    [this](shell::Session& s, const shell::WindowRequest&) {
+                        opened.push_back(s.buffers.of<Assignment>().record.AssignNumber);
+                        return WindowResult::Cancelled;
+                    });
     }
     void addReminder(const char* note, Long date) {
         Reminder r;

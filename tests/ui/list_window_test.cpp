@@ -20,6 +20,7 @@
 #include "shell/ui/help_keys.h"
 #include "shell/ui/main_frame.h"
 #include "shell/windows.h"
+#include "support/form_outcome.h"
 #include "ui_fixture.h"
 #include "views/list_presenter.h"
 #include "views/ui/form_navigation.h"
@@ -60,10 +61,11 @@ class ListWindowTest : public ::testing::Test {
             ASSERT_TRUE(ui.store->add(p).ok());
         }
         ASSERT_TRUE(ui.store->commit().ok());
-        windows.set(WindowId::PersonForm, [this](shell::Session& s) {
-            forms.emplace_back(s.requestedAction, s.buffers.of<Person>().record.ShortName);
-            return WindowResult::Cancelled;
-        });
+        windows.set(WindowId::PersonForm,
+                    [this](shell::Session& s, const shell::WindowRequest& request) {
+                        forms.emplace_back(request.action, s.buffers.of<Person>().record.ShortName);
+                        return WindowResult::Cancelled;
+                    });
     }
 
     ListConfig config(std::string filter = {}) {
@@ -264,7 +266,7 @@ TEST_F(ListWindowTest, HelpButtonAsksForTheWindowsTopic) {
 }
 
 TEST_F(ListWindowTest, SelectModeDialogHandsBackTheChosenRecord) {
-    ui.session->requestedAction = RequestedAction::Select;
+    const shell::WindowRequest select{RequestedAction::Select};
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -273,18 +275,19 @@ TEST_F(ListWindowTest, SelectModeDialogHandsBackTheChosenRecord) {
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Return);  // the default button: Select
     });
-    const WindowResult result =
-        runListDialog(std::make_unique<ListPresenter>(*ui.session, windows, config()), nullptr);
-    EXPECT_EQ(result, WindowResult::Completed);
+    const shell::WindowOutcome chosen = runListDialog(
+        std::make_unique<ListPresenter>(*ui.session, windows, config(), select), nullptr);
+    EXPECT_EQ(chosen.result, WindowResult::Completed);
     EXPECT_EQ(ui.session->buffers.of<Person>().record.ShortName, "A02");
+    EXPECT_EQ(chosen.record, ui.session->buffers.of<Person>().stamp.pos);
     EXPECT_TRUE(forms.empty());
 
-    ui.session->requestedAction = RequestedAction::Select;
     QTimer::singleShot(0,
                        [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-    EXPECT_EQ(
-        runListDialog(std::make_unique<ListPresenter>(*ui.session, windows, config()), nullptr),
-        WindowResult::Cancelled);
+    EXPECT_EQ(runListDialog(std::make_unique<ListPresenter>(*ui.session, windows, config(), select),
+                            nullptr)
+                  .result,
+              WindowResult::Cancelled);
 }
 
 class NavigationToolbarTest : public ListWindowTest {
@@ -349,7 +352,7 @@ TEST_F(NavigationToolbarTest, ListIsReadAgainWhenItBecomesActiveButNotAfterItsOw
     ASSERT_EQ(model.highlight(), 3);
 
     // A form of its own comes and goes: the page stays as the presenter left it.
-    windows.set(WindowId::PersonForm, [](shell::Session&) {
+    windows.set(WindowId::PersonForm, [](shell::Session&, const shell::WindowRequest&) {
         QDialog form;
         QTimer::singleShot(0, &form, [&form] {
             EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
@@ -384,12 +387,13 @@ TEST_F(NavigationToolbarTest, ListIsReadAgainWhenItBecomesActiveButNotAfterItsOw
 TEST_F(ListWindowTest, FormNavigationHandsTheMovementBackAndClosesTheForm) {
     show(config());
     std::vector<Navigation> handedBack;
-    windows.set(WindowId::PersonForm, [&](shell::Session& s) {
-        forms.emplace_back(s.requestedAction, s.buffers.of<Person>().record.ShortName);
+    windows.set(WindowId::PersonForm, [&](shell::Session& s, const shell::WindowRequest& request) {
+        forms.emplace_back(request.action, s.buffers.of<Person>().record.ShortName);
         QDialog form;
-        FormNavigation navigation(form, s, [&form] {
+        Navigation chosen = Navigation::None;
+        FormNavigation navigation(form, request, s.translator, [&](Navigation n) {
+            chosen = n;
             form.accept();
-            return true;
         });
         if (forms.size() < 3) {
             QTimer::singleShot(0, &form, [&form] {
@@ -401,8 +405,10 @@ TEST_F(ListWindowTest, FormNavigationHandsTheMovementBackAndClosesTheForm) {
             QTimer::singleShot(0, &form, [&form] { form.reject(); });
         }
         const bool accepted = form.exec() == QDialog::Accepted;
-        handedBack.push_back(s.navigation);
-        return accepted ? WindowResult::Completed : WindowResult::Cancelled;
+        handedBack.push_back(chosen);
+        return tp::test::formOutcome(request,
+                                     accepted ? WindowResult::Completed : WindowResult::Cancelled,
+                                     request.record, chosen);
     });
     press(Qt::Key_Return);
     using Run = std::pair<RequestedAction, std::string>;

@@ -43,8 +43,9 @@ class PersonFormDialogTest : public ::testing::Test {
 
     // The form for a request, started; the PEOPLE buffer is prepared by the caller for Change.
     std::unique_ptr<PersonFormDialog> form(RequestedAction action, Dialler& dialler) {
-        ui.session->requestedAction = action;
-        auto dialog = std::make_unique<PersonFormDialog>(*ui.session, windows, dialler);
+        auto dialog = std::make_unique<PersonFormDialog>(
+            *ui.session, shell::WindowRequest{action, ui.session->buffers.of<Person>().stamp.pos},
+            windows, dialler);
         EXPECT_TRUE(dialog->start());
         return dialog;
     }
@@ -154,8 +155,9 @@ TEST_F(PersonFormDialogTest, PrintIsDisabledUntilTheReportExists) {
     EXPECT_FALSE(without->printButton()->isEnabled());
     without->reject();
 
-    windows.set(shell::WindowId::PersonReport,
-                [](shell::Session&) { return WindowResult::Completed; });
+    windows.set(shell::WindowId::PersonReport, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Completed;
+    });
     auto with = form(RequestedAction::Insert, noDialler);
     EXPECT_TRUE(with->printButton()->isEnabled());
 }

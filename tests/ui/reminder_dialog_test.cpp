@@ -39,9 +39,10 @@ class ReminderDialogTest : public ::testing::Test {
     shell::Session& s() { return *ui.session; }
 
     // Opens the window for the request, over what the REMINDER buffer holds.
-    void open(RequestedAction request) {
-        s().requestedAction = request;
-        dialog = std::make_unique<ReminderDialog>(s(), windows);
+    void open(RequestedAction request, bool fromList = false) {
+        dialog = std::make_unique<ReminderDialog>(
+            s(), shell::WindowRequest{request, s().buffers.of<Reminder>().stamp.pos, fromList},
+            windows);
         ASSERT_TRUE(dialog->start());
         ASSERT_TRUE(test::showActive(*dialog));
     }
@@ -124,8 +125,7 @@ TEST_F(ReminderDialogTest, EscOnAChangedReminderAsksBeforeThrowingItAway) {
 
 TEST_F(ReminderDialogTest, ANavigationButtonSavesAndHandsTheMovementBack) {
     storedReminderInBuffer("call");
-    s().formFromList = true;
-    open(RequestedAction::Change);
+    open(RequestedAction::Change, true);
     ASSERT_TRUE(dialog->navigation()->toolBar()->isVisible());
     dialog->noteEntry()->setFocus();
     test::typeText(" back");
@@ -133,7 +133,7 @@ TEST_F(ReminderDialogTest, ANavigationButtonSavesAndHandsTheMovementBack) {
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->presenter().result(), WindowResult::Completed);
-    EXPECT_EQ(s().navigation, shell::Navigation::NextRecord);
+    EXPECT_EQ(dialog->presenter().outcome().navigation, shell::Navigation::NextRecord);
     EXPECT_EQ(stored(1).Note, "call back");
 }
 

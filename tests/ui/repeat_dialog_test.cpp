@@ -112,7 +112,6 @@ TEST_F(RepeatDialogTest, EscapeCancelsAndLeavesTheRule) {
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(runRepeatDialog(*ui.session, texts), shell::WindowResult::Cancelled);
-    EXPECT_EQ(ui.session->windowResult, shell::WindowResult::Cancelled);
     EXPECT_EQ(buffer(), before);
 }
 

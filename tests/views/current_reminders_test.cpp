@@ -202,12 +202,13 @@ TEST_F(CurrentRemindersTest, ViewOpensTheRemindersAssignmentForAChange) {
     addReminder("rent", "ANN", kToday - 1, 2);
     addReminder("bank", "ANN", kToday, 1);
     std::vector<std::pair<Long, bool>> opened;  // assignment number, watched
-    windows.set(WindowId::AssignmentForm, [&](shell::Session& s) {
-        EXPECT_EQ(s.requestedAction, RequestedAction::Change);
-        const auto& buffer = s.buffers.of<Assignment>();
-        opened.emplace_back(buffer.record.AssignNumber, buffer.stamp.watched);
-        return WindowResult::Cancelled;
-    });
+    windows.set(WindowId::AssignmentForm,
+                [&](shell::Session& s, const shell::WindowRequest& request) {
+                    EXPECT_EQ(request.action, RequestedAction::Change);
+                    const auto& buffer = s.buffers.of<Assignment>();
+                    opened.emplace_back(buffer.record.AssignNumber, buffer.stamp.watched);
+                    return WindowResult::Cancelled;
+                });
     auto list = openList();
     list->setHighlight(2);
     list->activate();                                    // double-click, Enter
@@ -234,10 +235,11 @@ TEST_F(CurrentRemindersTest, PrintRunsTheReportInSummaryFormatOnceRegistered) {
     auto list = openList();
     EXPECT_FALSE(list->actionState(kPrint).enabled);
     shell::ReportOptions seen;
-    windows.set(WindowId::CurrentRemindersReport, [&](shell::Session& s) {
-        seen = s.reportOptions;
-        return WindowResult::Completed;
-    });
+    windows.set(WindowId::CurrentRemindersReport,
+                [&](shell::Session& s, const shell::WindowRequest&) {
+                    seen = s.reportOptions;
+                    return WindowResult::Completed;
+                });
     ASSERT_TRUE(list->actionState(kPrint).enabled);
     list->trigger(kPrint);
     EXPECT_EQ(seen.SummaryFormat, 1);
@@ -246,7 +248,9 @@ TEST_F(CurrentRemindersTest, PrintRunsTheReportInSummaryFormatOnceRegistered) {
 
 TEST_F(CurrentRemindersTest, AnEmptyListDisablesViewAndDelete) {
     addReminder("tomorrow", "ANN", kToday + 1, 1);
-    windows.set(WindowId::AssignmentForm, [](shell::Session&) { return WindowResult::Cancelled; });
+    windows.set(WindowId::AssignmentForm, [](shell::Session&, const shell::WindowRequest&) {
+        return WindowResult::Cancelled;
+    });
     auto list = openList();
     ASSERT_TRUE(list->model().empty());
     EXPECT_FALSE(list->actionState(kView).enabled);

@@ -189,10 +189,11 @@ TEST_F(DueNowTest, ConcludingDropsTheRowOrLeavesIt) {
 
 TEST_F(DueNowTest, PrintSetsTheReportOptionsOfTheTab) {
     shell::ReportOptions seen;
-    windows.set(shell::WindowId::AssignmentsDueReport, [&](shell::Session& s) {
-        seen = s.reportOptions;
-        return shell::WindowResult::Completed;
-    });
+    windows.set(shell::WindowId::AssignmentsDueReport,
+                [&](shell::Session& s, const shell::WindowRequest&) {
+                    seen = s.reportOptions;
+                    return shell::WindowResult::Completed;
+                });
     auto list = openList();
     const Byte expected[] = {2, 1, 3, 6};
     for (int tab = 0; tab < 4; ++tab) {

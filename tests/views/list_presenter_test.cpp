@@ -8,6 +8,7 @@
 
 #include "people_rows.h"
 #include "shell/windows.h"
+#include "support/form_outcome.h"
 #include "support/station_harness.h"
 #include "views/list_presenter.h"
 
@@ -48,15 +49,15 @@ class ListPresenterTest : public shell::test::StartedStationTest {
         // Only the test's people: the first start made a person for the first user.
         ASSERT_TRUE(station->store->execRaw("DELETE FROM \"PEOPLE\"").ok());
         addPeople(*station->store, kPeople);
-        windows.set(WindowId::PersonForm, [this](shell::Session& s) {
+        windows.set(WindowId::PersonForm, [this](shell::Session& s,
+                                                 const shell::WindowRequest& request) {
             const auto& buffer = s.buffers.of<Person>();
-            runs.push_back({s.requestedAction, buffer.record.ShortName, buffer.stamp.watched});
-            if (script.empty()) return WindowResult::Cancelled;
+            runs.push_back({request.action, buffer.record.ShortName, buffer.stamp.watched});
+            if (script.empty()) return shell::WindowOutcome(WindowResult::Cancelled);
             auto step = std::move(script.front());
             script.pop_front();
-            s.navigation = step.navigation;
             if (step.work) step.work(s);
-            return step.result;
+            return tp::test::formOutcome(request, step.result, buffer.stamp.pos, step.navigation);
         });
     }
 
@@ -76,7 +77,8 @@ class ListPresenterTest : public shell::test::StartedStationTest {
     }
 
     ListPresenter& make(ListConfig c) {
-        presenter = std::make_unique<ListPresenter>(station->session, windows, std::move(c));
+        presenter =
+            std::make_unique<ListPresenter>(station->session, windows, std::move(c), request);
         presenter->setEvents({[] {}, [this] { ++closeRequests; }, [this] { ++helpRequests; },
                               [this](bool on) { busy += on ? 1 : -1; }});
         presenter->model().setPageSize(kPage);
@@ -111,6 +113,7 @@ class ListPresenterTest : public shell::test::StartedStationTest {
     };
 
     shell::WindowTable windows;
+    shell::WindowRequest request;  // what the list is opened with
     std::deque<Step> script;
     std::vector<FormRun> runs;
     std::unique_ptr<ListPresenter> presenter;
@@ -145,7 +148,6 @@ TEST_P(FormLoopTest, CarriesOutTheNavigationAndOpensTheFormAgain) {
     EXPECT_EQ(presenter->openForm(c.action), WindowResult::Cancelled);
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(highlighted(presenter->model()), shortName(c.highlightedAfter));
-    EXPECT_EQ(station->session.navigation, Navigation::None);
     EXPECT_EQ(busy, 0);
 }
 
@@ -289,7 +291,7 @@ TEST_F(ListPresenterTest, OutsideSelectModeSelectIsHiddenAndChangeIsTheDefault) 
 }
 
 TEST_F(ListPresenterTest, SelectModeHandsTheHighlightedRecordBack) {
-    station->session.requestedAction = RequestedAction::Select;
+    request.action = RequestedAction::Select;
     const int uses = station->store->useCount(TableId::People);
     make(config());
     EXPECT_TRUE(presenter->selectMode());
@@ -304,20 +306,22 @@ TEST_F(ListPresenterTest, SelectModeHandsTheHighlightedRecordBack) {
     placeAt(20, 4);
     presenter->activate();  // Enter or a double-click
     EXPECT_EQ(presenter->result(), WindowResult::Completed);
-    EXPECT_EQ(station->session.windowResult, WindowResult::Completed);
+    EXPECT_EQ(presenter->outcome(),
+              shell::WindowOutcome(WindowResult::Completed, Navigation::None,
+                                   station->session.buffers.of<Person>().stamp.pos));
     EXPECT_EQ(station->session.buffers.of<Person>().record.ShortName, shortName(23));
     EXPECT_EQ(closeRequests, 1);
     EXPECT_EQ(station->store->useCount(TableId::People), uses);
 }
 
 TEST_F(ListPresenterTest, ClosingHandsBackCancelledAndReleasesTheTable) {
-    station->session.requestedAction = RequestedAction::Select;
+    request.action = RequestedAction::Select;
     const int uses = station->store->useCount(TableId::People);
     make(config());
     EXPECT_EQ(station->store->useCount(TableId::People), uses + 1);
     presenter->triggerKind(ActionKind::Close);
     EXPECT_EQ(presenter->result(), WindowResult::Cancelled);
-    EXPECT_EQ(station->session.windowResult, WindowResult::Cancelled);
+    EXPECT_EQ(presenter->outcome(), shell::WindowOutcome(WindowResult::Cancelled));
     EXPECT_EQ(station->store->useCount(TableId::People), uses);
     EXPECT_EQ(closeRequests, 1);
     presenter->close();  // once only
@@ -373,7 +377,7 @@ TEST_F(ListPresenterTest, CustomActionReloadsTheRecordAndRefillsAfterChangingIt)
 }
 
 TEST_F(ListPresenterTest, CustomActionsFollowTheRecordAndSelectModeRules) {
-    station->session.requestedAction = RequestedAction::Select;
+    request.action = RequestedAction::Select;
     ListConfig c = config("PEO:Date >= 100000");
     c.actions.push_back(customAction("Dial", "", {}, true, false));
     c.actions.push_back(customAction("Print", "", {}, false, false));

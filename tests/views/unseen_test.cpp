@@ -49,13 +49,15 @@ struct UserStation {
                              {TableId::Assignment, TableId::People, TableId::Project,
                               TableId::ProjAssgn, TableId::Reminder, TableId::UserPref});
         station.session.GlobalUser = user;
-        windows.set(WindowId::AssignmentForm, [this](shell::Session& s) {
-            assign::AssignmentForm form(
-                s, assign::FormServices{
-                       nested, files, [](Long d) { return std::to_string(d); }, {}, {}});
-            if (form.open()) script(form);
-            return form.result();
-        });
+        windows.set(WindowId::AssignmentForm,
+                    [this](shell::Session& s, const shell::WindowRequest& request) {
+                        assign::AssignmentForm form(
+                            s, request,
+                            assign::FormServices{
+                                nested, files, [](Long d) { return std::to_string(d); }, {}, {}});
+                        if (form.open()) script(form);
+                        return form.outcome();
+                    });
     }
 
     // Opens the user's Unseen list.
@@ -82,8 +84,8 @@ struct UserStation {
         buffer.record.AssignNumber = number;
         ASSERT_FALSE(station.store->get("NUMBER_KEY", buffer.record, &buffer.stamp, true));
         script = std::move(what);
-        station.session.requestedAction = RequestedAction::Change;
-        windows.run(WindowId::AssignmentForm, station.session);
+        windows.run(WindowId::AssignmentForm, station.session,
+                    {RequestedAction::Change, buffer.stamp.pos});
     }
 
     Station station;

@@ -395,8 +395,13 @@ bool loadForChange(shell::Session& session, const char* key, Record record) {
         std::cerr << "tp_screenshots: " << key << ": " << e.describe() << '\n';
         return false;
     }
-    session.requestedAction = shell::RequestedAction::Change;
     return true;
+}
+
+// The request a list hands over with the record loadForChange read.
+template <class Record>
+shell::WindowRequest changeOf(const shell::Session& session) {
+    return {shell::RequestedAction::Change, session.buffers.of<Record>().stamp.pos};
 }
 
 }  // namespace
@@ -454,18 +459,21 @@ int main(int argc, char** argv) {
     Person anna;
     anna.ShortName = kPeople[0].shortName;
     if (loadForChange(session, "SHORT_KEY", anna))
-        shoot.modal("person-form.png",
-                    [&] { desktop.windows().run(WindowId::PersonForm, session); });
+        shoot.modal("person-form.png", [&] {
+            desktop.windows().run(WindowId::PersonForm, session, changeOf<Person>(session));
+        });
     shoot.child(main, frame::kBrowsePeople, {760, 330}, "people-list.png");
 
     Assignment budget;
     budget.AssignNumber = 1;
     if (loadForChange(session, "NUMBER_KEY", budget))
-        shoot.modal("assignment-form.png",
-                    [&] { desktop.windows().run(WindowId::AssignmentForm, session); });
+        shoot.modal("assignment-form.png", [&] {
+            desktop.windows().run(WindowId::AssignmentForm, session, changeOf<Assignment>(session));
+        });
     if (loadForChange(session, "NUMBER_KEY", budget))
-        shoot.modal("repeat-window.png",
-                    [&] { desktop.windows().run(WindowId::RepeatRules, session); });
+        shoot.modal("repeat-window.png", [&] {
+            desktop.windows().run(WindowId::RepeatRules, session, changeOf<Assignment>(session));
+        });
     shoot.child(main, frame::kAssignmentsDueNow, {840, 320}, "due-now.png");
     shoot.child(main, frame::kCurrentReminders, {840, 320}, "current-reminders.png");
     shoot.child(main, frame::kUnseenAssignments, {700, 280}, "unseen.png");

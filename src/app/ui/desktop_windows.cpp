@@ -28,6 +28,8 @@ namespace {
 using shell::RequestedAction;
 using shell::Session;
 using shell::WindowId;
+using shell::WindowOutcome;
+using shell::WindowRequest;
 using shell::WindowResult;
 namespace frame = shell::ui::frame;
 
@@ -59,37 +61,40 @@ struct DesktopWindows::Parts {
 
 void DesktopWindows::Parts::registerWindows() {
     auto modal = [this](WindowId id, auto run) {
-        table.set(id, [this, run](Session& s) { return run(s, ownerWindow(frame)); });
+        table.set(id, [this, run](Session& s, const WindowRequest& request) -> WindowOutcome {
+            return run(s, request, ownerWindow(frame));
+        });
     };
-    modal(WindowId::PersonForm, [this](Session& s, QWidget* parent) {
-        return people::ui::runPersonForm(s, table, dialler, parent);
+    modal(WindowId::PersonForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return people::ui::runPersonForm(s, r, table, dialler, parent);
     });
-    modal(WindowId::AnniversaryForm, [this](Session& s, QWidget* parent) {
-        return people::ui::runAnniversaryForm(s, table, parent);
+    modal(WindowId::AnniversaryForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return people::ui::runAnniversaryForm(s, r, table, parent);
     });
-    modal(WindowId::UsersForLimitedPerson, [this](Session& s, QWidget* parent) {
-        return people::ui::runLimitedUsers(s, table, parent);
-    });
+    modal(WindowId::UsersForLimitedPerson,
+          [this](Session& s, const WindowRequest&, QWidget* parent) {
+              return people::ui::runLimitedUsers(s, table, parent);
+          });
     const std::pair<WindowId, people::PeopleListKind> lists[] = {
         {WindowId::PeopleEdit, people::PeopleListKind::Edit},
         {WindowId::PeopleAssignable, people::PeopleListKind::Assignable},
         {WindowId::PeopleViewable, people::PeopleListKind::Viewable},
     };
     for (const auto& [id, kind] : lists)
-        modal(id, [this, kind](Session& s, QWidget* parent) {
-            return views::ui::runListDialog(people::makePeopleList(kind, s, table, dialler),
+        modal(id, [this, kind](Session& s, const WindowRequest& r, QWidget* parent) {
+            return views::ui::runListDialog(people::makePeopleList(kind, s, table, dialler, r),
                                             parent);
         });
-    modal(WindowId::AssignmentForm, [this](Session& s, QWidget* parent) {
-        return assign::ui::runAssignmentForm(s, table, parent, {std::nullopt, ruleTexts});
+    modal(WindowId::AssignmentForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return assign::ui::runAssignmentForm(s, r, table, parent, {std::nullopt, ruleTexts});
     });
-    modal(WindowId::RepeatRules, [this](Session& s, QWidget* parent) {
+    modal(WindowId::RepeatRules, [this](Session& s, const WindowRequest&, QWidget* parent) {
         return assign::ui::runRepeatDialog(s, ruleTexts, parent);
     });
-    modal(WindowId::ReminderForm, [this](Session& s, QWidget* parent) {
-        return assign::ui::runReminderForm(s, table, parent);
+    modal(WindowId::ReminderForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return assign::ui::runReminderForm(s, r, table, parent);
     });
-    modal(WindowId::Calendar, [](Session& s, QWidget* parent) {
+    modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
         return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
                                                           : WindowResult::Cancelled;
     });
@@ -107,34 +112,31 @@ shell::Windows& DesktopWindows::windows() {
     return parts_->table;
 }
 
+// The frame's items open their windows with a request of their own: a form to insert, a list
+// to browse (no request).
 void DesktopWindows::connectFrame() {
     Parts& p = *parts_;
     shell::ui::MainFrame& f = p.frame;
     f.connectAction(frame::kAddPerson, [&p] {
         p.session.buffers.of<Person>().clear();
-        p.session.requestedAction = RequestedAction::Insert;
-        p.table.run(WindowId::PersonForm, p.session);
+        p.table.run(WindowId::PersonForm, p.session, {RequestedAction::Insert});
     });
     f.connectAction(frame::kBrowsePeople, [&p] {
-        p.session.requestedAction = RequestedAction::None;
-        views::ui::showListWindow(p.frame, people::makePeopleList(people::PeopleListKind::Edit,
-                                                                  p.session, p.table, p.dialler));
+        views::ui::showListWindow(
+            p.frame, people::makePeopleList(people::PeopleListKind::Edit, p.session, p.table,
+                                            p.dialler, {}));
     });
     f.connectAction(frame::kAddAssignmentPerson, [&p] {
         p.session.buffers.of<Assignment>().clear();
-        p.session.requestedAction = RequestedAction::Insert;
-        p.table.run(WindowId::AssignmentForm, p.session);
+        p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
     });
     f.connectAction(frame::kAssignmentsDueNow, [&p] {
-        p.session.requestedAction = RequestedAction::None;
         views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
     });
     f.connectAction(frame::kCurrentReminders, [&p] {
-        p.session.requestedAction = RequestedAction::None;
         views::ui::showListWindow(p.frame, views::makeCurrentRemindersList(p.session, p.table));
     });
     f.connectAction(frame::kUnseenAssignments, [&p] {
-        p.session.requestedAction = RequestedAction::None;
         views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
     });
 }

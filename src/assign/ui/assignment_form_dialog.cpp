@@ -105,9 +105,10 @@ void showText(QLineEdit* edit, const std::string& text) {
 
 }  // namespace
 
-AssignmentFormDialog::AssignmentFormDialog(shell::Session& session, FormServices services,
-                                           QWidget* parent)
-    : QDialog(parent), presenter_(session, std::move(services)) {
+AssignmentFormDialog::AssignmentFormDialog(shell::Session& session,
+                                           const shell::WindowRequest& request,
+                                           FormServices services, QWidget* parent)
+    : QDialog(parent), presenter_(session, request, std::move(services)) {
     const FormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "AssignmentFormDialog", AssignmentForm::kHelpKey, t.title);
 
@@ -138,10 +139,8 @@ AssignmentFormDialog::AssignmentFormDialog(shell::Session& session, FormServices
     tabs_->setTabToolTip(AssigneeTab, toQString(t.assigneeTabTip));
     tabs_->setTabToolTip(ConfidentialTab, toQString(t.confidentialTabTip));
     layout->addWidget(tabs_);
-    auto* navigation = new views::ui::FormNavigation(*this, session, [this] {
-        accept();
-        return presenter_.result() != shell::WindowResult::None;
-    });
+    auto* navigation = new views::ui::FormNavigation(*this, request, session.translator,
+                                                     [this](shell::Navigation n) { leave(n); });
     layout->addWidget(navigation->toolBar());
     buildButtons(layout);
     connectEdits();
@@ -374,9 +373,13 @@ void AssignmentFormDialog::act(const std::function<void()>& action) {
 }
 
 void AssignmentFormDialog::accept() {
-    act([this] {
+    leave(shell::Navigation::None);
+}
+
+void AssignmentFormDialog::leave(shell::Navigation then) {
+    act([this, then] {
         const BusyCursor busy;
-        presenter_.ok();
+        presenter_.ok(then);
     });
 }
 
@@ -517,14 +520,15 @@ int AssignmentFormDialog::currentRow(QTreeWidget* list) const {
     return item ? list->indexOfTopLevelItem(item) : -1;
 }
 
-WindowResult runAssignmentForm(shell::Session& session, shell::Windows& windows, QWidget* parent,
-                               const AssignmentFormSetup& setup) {
+shell::WindowOutcome runAssignmentForm(shell::Session& session, const shell::WindowRequest& request,
+                                       shell::Windows& windows, QWidget* parent,
+                                       const AssignmentFormSetup& setup) {
     shell::ui::QtFileChooser files(parent);
     FormServices services{windows, files, [](Long day) { return toStdString(longDateText(day)); },
                           setup.report, setup.rules};
-    AssignmentFormDialog dialog(session, std::move(services), parent);
+    AssignmentFormDialog dialog(session, request, std::move(services), parent);
     if (dialog.start()) dialog.exec();
-    return dialog.presenter().result();
+    return dialog.presenter().outcome();
 }
 
 }  // namespace tp::assign::ui

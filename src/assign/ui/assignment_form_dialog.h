@@ -28,7 +28,8 @@ class AssignmentFormDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    AssignmentFormDialog(shell::Session& session, FormServices services, QWidget* parent = nullptr);
+    AssignmentFormDialog(shell::Session& session, const shell::WindowRequest& request,
+                         FormServices services, QWidget* parent = nullptr);
 
     // Runs the presenter's opening (with the busy cursor); false when the form ended without a
     // window (a Delete, or an Insert that could not be numbered).
@@ -89,6 +90,8 @@ class AssignmentFormDialog final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // OK, for the navigation button it was pressed for (None: the OK button itself).
+    void leave(shell::Navigation then);
     QWidget* buildGeneral();
     QWidget* buildProjects();
     QWidget* buildReminders();
@@ -152,10 +155,11 @@ struct AssignmentFormSetup {
     std::optional<RuleTexts> rules;         // the languages of stored repeat rules
 };
 
-// Runs the assignment form for the request and ASSIGNMENT buffer of the session; the desktop
+// Runs the assignment form for the request on the ASSIGNMENT buffer of the session; the desktop
 // program registers it as WindowId::AssignmentForm. Dates are shown and logged in the locale's
 // formats, and the text file's name is asked with the save-file dialog.
-shell::WindowResult runAssignmentForm(shell::Session& session, shell::Windows& windows,
-                                      QWidget* parent, const AssignmentFormSetup& setup = {});
+shell::WindowOutcome runAssignmentForm(shell::Session& session, const shell::WindowRequest& request,
+                                       shell::Windows& windows, QWidget* parent,
+                                       const AssignmentFormSetup& setup = {});
 
 }  // namespace tp::assign::ui

@@ -34,9 +34,10 @@ ReminderFormOptions withBusyCursor(ReminderFormOptions options) {
 
 }  // namespace
 
-ReminderDialog::ReminderDialog(shell::Session& session, shell::Windows& windows, QWidget* parent,
+ReminderDialog::ReminderDialog(shell::Session& session, const shell::WindowRequest& request,
+                               shell::Windows& windows, QWidget* parent,
                                ReminderFormOptions options)
-    : QDialog(parent), presenter_(session, windows, withBusyCursor(std::move(options))) {
+    : QDialog(parent), presenter_(session, request, windows, withBusyCursor(std::move(options))) {
     const ReminderFormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "ReminderDialog", ReminderForm::kHelpKey, t.title);
 
@@ -75,10 +76,8 @@ ReminderDialog::ReminderDialog(shell::Session& session, shell::Windows& windows,
     shell::ui::addLabelledRow(form, t.assignmentLabel, assignment_, this);
     layout->addLayout(form);
 
-    navigation_ = new views::ui::FormNavigation(*this, session, [this] {
-        accept();
-        return presenter_.result() != shell::WindowResult::None;
-    });
+    navigation_ = new views::ui::FormNavigation(*this, request, session.translator,
+                                                [this](shell::Navigation n) { leave(n); });
     layout->addWidget(navigation_->toolBar());
 
     const shell::ui::OkCancel buttons = shell::ui::addOkCancel(this, layout, t.ok, t.cancel);
@@ -120,8 +119,12 @@ void ReminderDialog::stay() {
 }
 
 void ReminderDialog::accept() {
+    leave(shell::Navigation::None);
+}
+
+void ReminderDialog::leave(shell::Navigation then) {
     if (!takeDate()) return stay();
-    if (shell::ui::finish(this, presenter_.ok())) return;
+    if (shell::ui::finish(this, presenter_.ok(then))) return;
     load();
     stay();
 }
@@ -131,11 +134,11 @@ void ReminderDialog::reject() {
     stay();
 }
 
-shell::WindowResult runReminderForm(shell::Session& session, shell::Windows& windows,
-                                    QWidget* parent) {
-    ReminderDialog dialog(session, windows, parent);
+shell::WindowOutcome runReminderForm(shell::Session& session, const shell::WindowRequest& request,
+                                     shell::Windows& windows, QWidget* parent) {
+    ReminderDialog dialog(session, request, windows, parent);
     if (dialog.start()) dialog.exec();
-    return dialog.presenter().result();
+    return dialog.presenter().outcome();
 }
 
 }  // namespace tp::assign::ui

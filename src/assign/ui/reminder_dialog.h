@@ -22,7 +22,8 @@ class ReminderDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    ReminderDialog(shell::Session& session, shell::Windows& windows, QWidget* parent = nullptr,
+    ReminderDialog(shell::Session& session, const shell::WindowRequest& request,
+                   shell::Windows& windows, QWidget* parent = nullptr,
                    ReminderFormOptions options = {});
 
     // Runs the presenter's opening; false when the form ended without a window (a Delete, or an
@@ -45,6 +46,8 @@ class ReminderDialog final : public QDialog {
     void reject() override;
 
   private:
+    // OK, for the navigation button it was pressed for (None: the OK button itself).
+    void leave(shell::Navigation then);
     // Hands the typed date to the presenter; false (with a beep) when it is no date. The entry
     // then shows the date the presenter holds.
     bool takeDate();
@@ -64,9 +67,9 @@ class ReminderDialog final : public QDialog {
     views::ui::FormNavigation* navigation_ = nullptr;
 };
 
-// Runs the form for the request, REMINDER and ASSIGNMENT buffers of the session; the desktop
-// program registers it as WindowId::ReminderForm.
-shell::WindowResult runReminderForm(shell::Session& session, shell::Windows& windows,
-                                    QWidget* parent);
+// Runs the form for the request on the REMINDER and ASSIGNMENT buffers of the session; the
+// desktop program registers it as WindowId::ReminderForm.
+shell::WindowOutcome runReminderForm(shell::Session& session, const shell::WindowRequest& request,
+                                     shell::Windows& windows, QWidget* parent);
 
 }  // namespace tp::assign::ui

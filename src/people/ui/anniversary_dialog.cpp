@@ -24,9 +24,9 @@ using shell::ui::parseDate;
 using shell::ui::toQString;
 using shell::ui::toStdString;
 
-AnniversaryDialog::AnniversaryDialog(shell::Session& session, shell::Windows& windows,
-                                     QWidget* parent)
-    : QDialog(parent), presenter_(session, windows) {
+AnniversaryDialog::AnniversaryDialog(shell::Session& session, const shell::WindowRequest& request,
+                                     shell::Windows& windows, QWidget* parent)
+    : QDialog(parent), presenter_(session, request, windows) {
     const AnniversaryFormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "AnniversaryDialog", AnniversaryFormPresenter::kHelpKey, t.title);
 
@@ -116,11 +116,12 @@ void AnniversaryDialog::reject() {
     date_->setFocus();
 }
 
-shell::WindowResult runAnniversaryForm(shell::Session& session, shell::Windows& windows,
-                                       QWidget* parent) {
-    AnniversaryDialog dialog(session, windows, parent);
+shell::WindowOutcome runAnniversaryForm(shell::Session& session,
+                                        const shell::WindowRequest& request,
+                                        shell::Windows& windows, QWidget* parent) {
+    AnniversaryDialog dialog(session, request, windows, parent);
     if (dialog.start()) dialog.exec();
-    return dialog.presenter().result();
+    return dialog.presenter().outcome();
 }
 
 }  // namespace tp::people::ui

@@ -15,7 +15,8 @@ class AnniversaryDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    AnniversaryDialog(shell::Session& session, shell::Windows& windows, QWidget* parent = nullptr);
+    AnniversaryDialog(shell::Session& session, const shell::WindowRequest& request,
+                      shell::Windows& windows, QWidget* parent = nullptr);
 
     // Runs the presenter's opening; false when the form ended without a window (Delete).
     bool start();
@@ -48,7 +49,8 @@ class AnniversaryDialog final : public QDialog {
 
 // Runs the form for the request and ANNIVERS buffer of the session; the desktop program registers
 // it as WindowId::AnniversaryForm.
-shell::WindowResult runAnniversaryForm(shell::Session& session, shell::Windows& windows,
-                                       QWidget* parent);
+shell::WindowOutcome runAnniversaryForm(shell::Session& session,
+                                        const shell::WindowRequest& request,
+                                        shell::Windows& windows, QWidget* parent);
 
 }  // namespace tp::people::ui

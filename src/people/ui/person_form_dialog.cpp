@@ -58,9 +58,11 @@ PersonFormOptions withBusyCursor(PersonFormOptions options) {
 
 }  // namespace
 
-PersonFormDialog::PersonFormDialog(shell::Session& session, shell::Windows& windows,
-                                   Dialler& dialler, QWidget* parent, PersonFormOptions options)
-    : QDialog(parent), presenter_(session, windows, dialler, withBusyCursor(std::move(options))) {
+PersonFormDialog::PersonFormDialog(shell::Session& session, const shell::WindowRequest& request,
+                                   shell::Windows& windows, Dialler& dialler, QWidget* parent,
+                                   PersonFormOptions options)
+    : QDialog(parent),
+      presenter_(session, request, windows, dialler, withBusyCursor(std::move(options))) {
     const PersonFormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "PersonFormDialog", PersonFormPresenter::kHelpKey, t.title);
 
@@ -76,8 +78,8 @@ PersonFormDialog::PersonFormDialog(shell::Session& session, shell::Windows& wind
     tabs_->addTab(buildAnniversaries(), toQString(t.anniversariesTab));
     tabs_->setTabToolTip(AnniversariesTab, toQString(t.anniversariesTip));
     layout->addWidget(tabs_);
-    auto* navigation = new views::ui::FormNavigation(
-        *this, session, [this] { return shell::ui::finish(this, presenter_.ok()); });
+    auto* navigation = new views::ui::FormNavigation(*this, request, session.translator,
+                                                     [this](shell::Navigation n) { leave(n); });
     layout->addWidget(navigation->toolBar());
 
     auto* buttons = new QHBoxLayout;
@@ -341,7 +343,11 @@ void PersonFormDialog::backToShortName() {
 }
 
 void PersonFormDialog::accept() {
-    if (shell::ui::finish(this, presenter_.ok())) return;
+    leave(shell::Navigation::None);
+}
+
+void PersonFormDialog::leave(shell::Navigation then) {
+    if (shell::ui::finish(this, presenter_.ok(then))) return;
     backToShortName();
 }
 
@@ -350,11 +356,11 @@ void PersonFormDialog::reject() {
     backToShortName();
 }
 
-WindowResult runPersonForm(shell::Session& session, shell::Windows& windows, Dialler& dialler,
-                           QWidget* parent) {
-    PersonFormDialog dialog(session, windows, dialler, parent);
+shell::WindowOutcome runPersonForm(shell::Session& session, const shell::WindowRequest& request,
+                                   shell::Windows& windows, Dialler& dialler, QWidget* parent) {
+    PersonFormDialog dialog(session, request, windows, dialler, parent);
     if (dialog.start()) dialog.exec();
-    return dialog.presenter().result();
+    return dialog.presenter().outcome();
 }
 
 }  // namespace tp::people::ui

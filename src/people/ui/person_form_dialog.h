@@ -23,8 +23,9 @@ class PersonFormDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    PersonFormDialog(shell::Session& session, shell::Windows& windows, Dialler& dialler,
-                     QWidget* parent = nullptr, PersonFormOptions options = {});
+    PersonFormDialog(shell::Session& session, const shell::WindowRequest& request,
+                     shell::Windows& windows, Dialler& dialler, QWidget* parent = nullptr,
+                     PersonFormOptions options = {});
 
     // Runs the presenter's opening; false when the form ended without a window.
     bool start();
@@ -52,6 +53,8 @@ class PersonFormDialog final : public QDialog {
     void reject() override;
 
   private:
+    // OK, for the navigation button it was pressed for (None: the OK button itself).
+    void leave(shell::Navigation then);
     QWidget* buildGeneral();
     QWidget* buildMemo(PersonField field);
     QWidget* buildAnniversaries();
@@ -84,7 +87,7 @@ class PersonFormDialog final : public QDialog {
 
 // Runs the person form for the request and PEOPLE buffer of the session; the desktop program
 // registers it as WindowId::PersonForm.
-shell::WindowResult runPersonForm(shell::Session& session, shell::Windows& windows,
-                                  Dialler& dialler, QWidget* parent);
+shell::WindowOutcome runPersonForm(shell::Session& session, const shell::WindowRequest& request,
+                                   shell::Windows& windows, Dialler& dialler, QWidget* parent);
 
 }  // namespace tp::people::ui

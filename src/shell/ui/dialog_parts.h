@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "shell/session.h"
+#include "shell/window_request.h"
 
 namespace tp::shell::ui {
 

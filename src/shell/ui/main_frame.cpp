@@ -25,6 +25,7 @@
 #include "shell/ui/help_keys.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/qt_text.h"
+#include "users/access.h"
 
 namespace tp::shell::ui {
 
@@ -367,7 +368,7 @@ void MainFrame::about() {
 
 void showLoggedIn(MainFrame& frame, const Session& session) {
     frame.showUser(session.GlobalUser);
-    frame.setAdministrator(session.isAdministrator());
+    frame.setAdministrator(users::administratorItemsEnabled(users::viewerOf(session)));
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

@@ -38,8 +38,10 @@ constexpr Button kButtons[] = {
 
 }  // namespace
 
-FormNavigation::FormNavigation(QDialog& form, shell::Session& session, std::function<bool()> leave)
-    : QObject(&form), session_(session), leave_(std::move(leave)) {
+FormNavigation::FormNavigation(QDialog& form, const shell::WindowRequest& request,
+                               const Translator& translator,
+                               std::function<void(shell::Navigation)> leave)
+    : QObject(&form), leave_(std::move(leave)) {
     bar_ = new QToolBar(&form);
     bar_->setObjectName(QStringLiteral("formNavigation"));
     bar_->setIconSize(QSize(16, 16));
@@ -47,23 +49,16 @@ FormNavigation::FormNavigation(QDialog& form, shell::Session& session, std::func
         const QKeySequence shortcut(Qt::ALT | b.key);
         QAction* action = bar_->addAction(shell::ui::icon(b.icon), QString());
         action->setObjectName(shell::ui::toQString(b.tip));
-        const QString tip = shell::ui::toQString(session.translator.translate(b.tip));
+        const QString tip = shell::ui::toQString(translator.translate(b.tip));
         action->setText(tip);
         action->setToolTip(tip + QStringLiteral(" (") +
                            shortcut.toString(QKeySequence::NativeText) + QStringLiteral(")"));
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this,
-                [this, navigation = b.navigation] { navigate(navigation); });
+                [this, navigation = b.navigation] { leave_(navigation); });
     }
-    bar_->setVisible(session.formFromList);
-}
-
-bool FormNavigation::navigate(Navigation navigation) {
-    session_.navigation = navigation;
-    if (leave_()) return true;
-    session_.navigation = Navigation::None;
-    return false;
+    bar_->setVisible(request.fromList);
 }
 
 }  // namespace tp::views::ui

@@ -1,14 +1,15 @@
 // Navigation from inside a form that a list window opened: a small toolbar (and Alt+key shortcuts)
 // with the list's movements. A modal form blocks the frame's own navigation toolbar, so the form
-// offers the same buttons: pressing one leaves the form the way its OK button does and hands the
-// movement back through session.navigation; the list that opened the form carries it out and opens
-// the form again (ListPresenter::openForm).
+// offers the same buttons: pressing one leaves the form the way its OK button does, and the form's
+// outcome hands the movement back; the list that opened the form carries it out and opens the form
+// again (shell::runFromList). The toolbar itself keeps no state.
 #pragma once
 
 #include <QObject>
 #include <functional>
 
-#include "shell/session.h"
+#include "shell/window_request.h"
+#include "store/translator.h"
 
 class QDialog;
 class QToolBar;
@@ -16,25 +17,23 @@ class QToolBar;
 namespace tp::views::ui {
 
 // How a form uses it, in its dialog's constructor:
-//     auto* navigation = new FormNavigation(*this, session, [this] { return saveAndClose(); });
+//     auto* navigation = new FormNavigation(*this, request, translator,
+//                                           [this](shell::Navigation n) { leave(n); });
 //     layout->addWidget(navigation->toolBar());
-// where the function runs the form's OK (checks and save) and returns true when the form closed.
-// A form not opened from a list hides the toolbar, which also turns its shortcuts off.
+// where leave(n) runs the form's OK for that navigation (presenter.ok(n)). A form not opened from a
+// list hides the toolbar, which also turns its shortcuts off.
 class FormNavigation final : public QObject {
     Q_OBJECT
 
   public:
-    FormNavigation(QDialog& form, shell::Session& session, std::function<bool()> leave);
+    FormNavigation(QDialog& form, const shell::WindowRequest& request, const Translator& translator,
+                   std::function<void(shell::Navigation)> leave);
 
     // The buttons, for the form's layout (owned by the form).
     QToolBar* toolBar() const { return bar_; }
-    // Hands the navigation back and leaves the form; when the form stays open (its checks
-    // failed) the request is withdrawn and false returned.
-    bool navigate(shell::Navigation navigation);
 
   private:
-    shell::Session& session_;
-    std::function<bool()> leave_;
+    std::function<void(shell::Navigation)> leave_;
     QToolBar* bar_ = nullptr;
 };
 

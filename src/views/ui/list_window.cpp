@@ -479,7 +479,7 @@ ListWindow* showListWindow(shell::ui::MainFrame& frame, std::unique_ptr<ListPres
     return shown;
 }
 
-shell::WindowResult runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent) {
+shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent) {
     QDialog dialog(parent);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -490,7 +490,7 @@ shell::WindowResult runListDialog(std::unique_ptr<ListPresenter> presenter, QWid
     dialog.resize(window->sizeHint());
     dialog.exec();
     window->presenter().close();
-    return window->presenter().result();
+    return window->presenter().outcome();
 }
 
 }  // namespace tp::views::ui

@@ -96,6 +96,6 @@ class ListWindow final : public QWidget, public shell::ui::NavigationTarget {
 ListWindow* showListWindow(shell::ui::MainFrame& frame, std::unique_ptr<ListPresenter> presenter);
 // Runs the list as a modal dialog over `parent` (for select mode) and returns how it ended:
 // Completed after Select, Cancelled otherwise.
-shell::WindowResult runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent);
+shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent);
 
 }  // namespace tp::views::ui

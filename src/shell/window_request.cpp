@@ -1,0 +1,26 @@
+// A window's run: the navigation a form closed for is handed back only when the form really
+// ended, so a navigation button whose save failed leaves the form open and the list where it is.
+#include "shell/window_request.h"
+
+namespace tp::shell {
+
+bool FormRun::mayDiscard(bool changed, store::StandardWarnings& warnings) {
+    return !changed || warnings.show(23, store::Error::none()) == kYes;
+}
+
+WindowResult FormRun::leaveFor(Navigation navigation, const std::function<WindowResult()>& ok) {
+    const WindowResult result = ok();
+    if (ended()) navigation_ = navigation;
+    return result;
+}
+
+WindowOutcome FormRun::outcome(const store::Position& current) const {
+    WindowOutcome o(ended() ? result_ : WindowResult::Cancelled, navigation_);
+    if (!o.completed())
+        o.record = request_.record;
+    else if (request_.action != RequestedAction::Delete)
+        o.record = current;
+    return o;
+}
+
+}  // namespace tp::shell
