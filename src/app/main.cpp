@@ -12,9 +12,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/ui/desktop_windows.h"
 #include "assign/repeat_languages.h"
+#include "export/export_command.h"
 #include "shell/help.h"
 #include "shell/notices.h"
 #include "shell/placement.h"
@@ -124,9 +127,27 @@ void takeScreenshot(MainFrame& frame, const std::string& file) {
     });
 }
 
+// `taskpilot export ...`: the export without a window, in the user's language, with no display.
+int runExportCommand(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const ProcessEnvironment environment;
+    const Settings settings = Settings::load(environment);
+    FileTranslator translator(resourceFolder() / "translations", messagesLocale(environment));
+    const LanguageChoice language = chooseLanguage(translator, settings.language());
+    if (language.error != kTranslatorOk) {
+        std::cerr << language.errorText << '\n';
+        return exporting::kExitUsage;
+    }
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    return exporting::runExportCommand(args, settings, SystemClock(), translator, std::cout,
+                                       std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == exporting::kExportCommand)
+        return runExportCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TASKPILOT"));
     QApplication::setWindowIcon(icon(IconId::Logo));
