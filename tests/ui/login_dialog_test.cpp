@@ -18,8 +18,8 @@ using test::pressKey;
 using test::typeText;
 
 constexpr std::string_view kAdminItems[] = {frame::kSystemPreferences, frame::kUsersMenu,
-                                            frame::kExportToDBase, frame::kDeleteByDate,
-                                            frame::kDeleteByPerson};
+                                            frame::kExportToDBase,     frame::kExportToCsv,
+                                            frame::kDeleteByDate,      frame::kDeleteByPerson};
 
 // Logs in through the keyboard; the dialog's result (Accepted when the log-in succeeded).
 int logInByKeyboard(Session& session, MainFrame& frame, const QString& user,

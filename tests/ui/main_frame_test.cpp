@@ -44,6 +44,7 @@ const Placement kItems[] = {
     {"File", "Change Password"},
     {"File", "Print Setup"},
     {"File", "Export to dBase"},
+    {"File", "Export to CSV"},
     {"File", "Exit"},
     {"Assignments", "Assignments Due Now"},
     {"Assignments", "Current Reminders"},

@@ -7,6 +7,7 @@
 #include "assign/ui/assignment_form_dialog.h"
 #include "assign/ui/reminder_dialog.h"
 #include "assign/ui/repeat_dialog.h"
+#include "export/ui/export_dialog.h"
 #include "people/people_list.h"
 #include "people/ui/anniversary_dialog.h"
 #include "people/ui/desktop_dialler.h"
@@ -139,6 +140,13 @@ void DesktopWindows::connectFrame() {
     f.connectAction(frame::kUnseenAssignments, [&p] {
         views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
     });
+    for (const auto& [item, format] :
+         {std::pair{frame::kExportToDBase, exporting::ExportFormat::DBase},
+          std::pair{frame::kExportToCsv, exporting::ExportFormat::Csv}})
+        f.connectAction(item, [&p, format] {
+            exporting::ui::QtFolderChooser folders(&p.frame);
+            exporting::ui::runExport(p.session, format, folders, &p.frame);
+        });
 }
 
 }  // namespace tp::app::ui

@@ -31,6 +31,7 @@ inline constexpr std::string_view kUserPreferences = "User Preferences";
 inline constexpr std::string_view kChangePassword = "Change Password";
 inline constexpr std::string_view kPrintSetup = "Print Setup";
 inline constexpr std::string_view kExportToDBase = "Export to dBase";
+inline constexpr std::string_view kExportToCsv = "Export to CSV";
 inline constexpr std::string_view kExit = "Exit";
 inline constexpr std::string_view kAssignmentsDueNow = "Assignments Due Now";
 inline constexpr std::string_view kCurrentReminders = "Current Reminders";

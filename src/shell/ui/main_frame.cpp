@@ -58,6 +58,7 @@ constexpr MenuEntry kMenus[] = {
     {Kind::Item, kChangePassword},
     {Kind::Item, kPrintSetup},
     {Kind::Item, kExportToDBase, kAdmin},
+    {Kind::Item, kExportToCsv, kAdmin},
     {Kind::Separator},
     {Kind::Item, kExit, false, key(Qt::CTRL | Qt::Key_Q)},
     {Kind::Menu, kAssignmentsMenu},

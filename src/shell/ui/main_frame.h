@@ -69,7 +69,7 @@ class MainFrame final : public QMainWindow {
     // frame is in administrator mode). False for an unknown name or a menu.
     bool connectAction(std::string_view name, std::function<void()> handler);
     // Enables or disables the administrator items (System Preferences, the Users submenu, Export to
-    // dBase and both batch deletions).
+    // dBase, Export to CSV and both batch deletions).
     void setAdministrator(bool administrator);
     bool administrator() const { return administrator_; }
 
