@@ -6,7 +6,12 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "export/export_texts.h"
 #include "export_fixture.h"
@@ -226,6 +231,46 @@ TEST_F(ExportTest, ReadErrorMidTableIsReportedAndLeavesNoFile) {
         << tableSummary(r, tr);
     EXPECT_NE(tableSummary(r, tr).find("ASSIGNME.DBF was not written."), std::string::npos);
     EXPECT_EQ(runSummary(run, tr), "Export incomplete: 1 of 12 tables were not written.");
+}
+
+// Files may grow to `bytes` at most while it lives: a write past that fails as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the test
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+
+  private:
+    rlimit before_{};
+};
+
+TEST_F(ExportTest, WriteFailureLeavesNoFileForItsTable) {
+    exportAll(ExportFormat::DBase);  // an earlier export
+    std::unique_ptr<ExportRun> run;
+    {
+        // ASSIGNME.DBF and PEOPLE.DBF grow past 1000 bytes; the other files stay below.
+        const FileSizeLimit limit(1000);
+        run = exportAll(ExportFormat::DBase);
+    }
+    EXPECT_FALSE(run->complete());
+    for (const TableReport& r : run->reports()) {
+        const bool big = r.fileName == "ASSIGNME.DBF" || r.fileName == "PEOPLE.DBF";
+        EXPECT_EQ(r.outcome, big ? TableOutcome::WriteFailed : TableOutcome::Written) << r.label;
+        if (big) {
+            EXPECT_EQ(r.error, std::strerror(EFBIG)) << r.label;
+        }
+    }
+    EXPECT_EQ(tableSummary(run->reports()[1], IdentityTranslator()),
+              std::string("PEOPLE: writing PEOPLE.DBF failed: ") + std::strerror(EFBIG) +
+                  " PEOPLE.DBF was not written.");
+    EXPECT_EQ(fileNames(out()),
+              "ANNIVERS.DBF GROUPNA.DBF GROUPPEO.DBF PEOUSER.DBF PROJASSN.DBF PROJECT.DBF "
+              "PROJUSER.DBF USERASSG.DBF USERSDBF.DBF USERVIEW.DBF");
 }
 
 TEST_F(ExportTest, CancelLeavesTheFolderAsItWas) {
