@@ -5,6 +5,8 @@
 // export, and its growth over the size at the start is reported (flat means records are streamed).
 //   tp_export_bench [--tp_sizes=1M] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -45,8 +47,26 @@ long residentKb() {
 
 struct TableTimes {
     std::int64_t rows = 0;
-    double seconds = 0;
+    double seconds = 0;  // wall-clock
+    double cpu = 0;      // CPU seconds of the process doing the work
 };
+
+// CPU seconds used by this process so far.
+double processCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds used by the finished child processes so far (user and system).
+double childrenCpu() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 // rows/s of each table by side ("dBase", "CSV", "sqlite3 dBase columns", "sqlite3 CSV columns").
 std::map<std::string, std::map<std::string, TableTimes>> g_times;
@@ -68,14 +88,19 @@ void exportAll(benchmark::State& state, DataSet& set, ExportFormat format, const
         }
         const long startKb = residentKb();
         auto before = Clock::now();
+        double cpuBefore = processCpu();
         while (!run.finished()) {
             const int table = run.progress().table;
             run.step();
             const auto now = Clock::now();
-            if (table < static_cast<int>(run.reports().size()))
-                times[run.reports()[static_cast<std::size_t>(table)].label].seconds +=
-                    std::chrono::duration<double>(now - before).count();
+            const double cpuNow = processCpu();
+            if (table < static_cast<int>(run.reports().size())) {
+                TableTimes& t = times[run.reports()[static_cast<std::size_t>(table)].label];
+                t.seconds += std::chrono::duration<double>(now - before).count();
+                t.cpu += cpuNow - cpuBefore;
+            }
             before = now;
+            cpuBefore = cpuNow;
             growthKb = std::max(growthKb, residentKb() - startKb);
         }
         if (!run.complete()) {
@@ -122,11 +147,13 @@ void sqliteDump(benchmark::State& state, DataSet& set, ExportFormat format, cons
                                         "\"' > '" + (out / (def.storedName + ".csv")).string() +
                                         "'";
             const auto start = Clock::now();
+            const double cpuStart = childrenCpu();
             if (std::system(command.c_str()) != 0) {
                 state.SkipWithError(("failed: " + command).c_str());
                 return;
             }
             times[def.label].seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            times[def.label].cpu = childrenCpu() - cpuStart;
             std::int64_t n = 0;
             set.store->count(table.table, n);
             times[def.label].rows = n;
@@ -144,23 +171,30 @@ void printComparison() {
         if (ours == g_times.end() || floor == g_times.end()) continue;
         std::fprintf(stderr, "\n%s export beside sqlite3 -csv of the same columns\n",
                      sideName(format).c_str());
-        std::fprintf(stderr, "| table | rows | export rows/s | sqlite3 rows/s | ratio |\n");
-        std::fprintf(stderr, "|---|---:|---:|---:|---:|\n");
+        std::fprintf(stderr,
+                     "| table | rows | export rows/s wall | sqlite3 rows/s wall | ratio | "
+                     "export rows/s CPU | sqlite3 rows/s CPU | ratio |\n");
+        std::fprintf(stderr, "|---|---:|---:|---:|---:|---:|---:|---:|\n");
+        auto row = [](const std::string& label, const TableTimes& o, const TableTimes& f) {
+            if (o.rows == 0) return;
+            const double wo = o.rows / o.seconds, wf = f.rows / f.seconds;
+            const double co = o.rows / o.cpu, cf = f.rows / f.cpu;
+            std::fprintf(stderr, "| %s | %lld | %.0f | %.0f | %.0f %% | %.0f | %.0f | %.0f %% |\n",
+                         label.c_str(), static_cast<long long>(o.rows), wo, wf, 100 * wo / wf, co,
+                         cf, 100 * co / cf);
+        };
         TableTimes allOurs, allFloor;
         for (const auto& table : exporting::exportTables()) {
             const std::string label = store::tableDef(table.table).label;
             const TableTimes o = ours->second.at(label), f = floor->second.at(label);
-            allOurs.rows += o.rows;
-            allOurs.seconds += o.seconds;
-            allFloor.rows += f.rows;
-            allFloor.seconds += f.seconds;
-            const double ro = o.rows / o.seconds, rf = f.rows / f.seconds;
-            std::fprintf(stderr, "| %s | %lld | %.0f | %.0f | %.0f %% |\n", label.c_str(),
-                         static_cast<long long>(o.rows), ro, rf, rf > 0 ? 100 * ro / rf : 0);
+            for (auto [sum, part] : {std::pair{&allOurs, &o}, std::pair{&allFloor, &f}}) {
+                sum->rows += part->rows;
+                sum->seconds += part->seconds;
+                sum->cpu += part->cpu;
+            }
+            row(label, o, f);
         }
-        const double ro = allOurs.rows / allOurs.seconds, rf = allFloor.rows / allFloor.seconds;
-        std::fprintf(stderr, "| all | %lld | %.0f | %.0f | %.0f %% |\n",
-                     static_cast<long long>(allOurs.rows), ro, rf, 100 * ro / rf);
+        row("all twelve", allOurs, allFloor);
     }
 }
 

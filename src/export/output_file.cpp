@@ -80,6 +80,7 @@ bool OutputFile::close() {
     bool ok = flush() && (::fsync(fd_) == 0 || fail());
     if (::close(fd_) != 0 && ok) ok = fail();
     fd_ = -1;
+    buffer_ = std::string();  // the file waits for publishing without its buffer
     return ok;
 }
 
@@ -95,8 +96,7 @@ void OutputFile::discard() {
     fd_ = -1;
     if (exists_) ::unlink(temp_.c_str());
     exists_ = false;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    buffer_ = std::string();
 }
 
 }  // namespace tp::exporting
