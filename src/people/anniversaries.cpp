@@ -1,19 +1,27 @@
-// The day-of-year formula is computed on real numbers as stated (fmod), not with a calendar: what
-// matters is that every window gets the same value for the same day. The rows of a person are read
-// from the first key at or after (number, lowest day of year) until the number changes.
+// The day of the year comes from the calendar month and day (leap-year numbering for every year),
+// never from a day count divided by a year length, which drifts within a leap cycle. Period reads
+// seek the date key to the period's first day and stop past its last, so they cost what they list.
 #include "people/anniversaries.h"
 
-#include <cmath>
 #include <limits>
 
 #include "people/key_range.h"
 #include "store/casefold.h"
+#include "store/dates.h"
 
 namespace tp::people {
 
 Short dayOfYear(Long day) {
-    const double value = std::fmod(static_cast<double>(day) + 363.0, 365.25);
-    return static_cast<Short>(std::floor(value < 0 ? value + 365.25 : value));
+    const YearMonthDay date = fromDayNumber(day);
+    return date.year == 0 ? 0 : static_cast<Short>(leapYearDayOfYear(date.month, date.day));
+}
+
+AnniversaryPeriod anniversaryPeriod(Long today, Long endDate) {
+    AnniversaryPeriod p{dayOfYear(today), dayOfYear(endDate)};
+    const YearMonthDay end = fromDayNumber(endDate);
+    if (end.month == 2 && end.day == 28 && !isLeap(end.year))
+        p.last = static_cast<Short>(leapYearDayOfYear(2, 29));
+    return p;
 }
 
 store::Error readAnniversaries(store::Store& store, Long number,
@@ -30,6 +38,24 @@ store::Error readAnniversaries(store::Store& store, Long number,
             if (!shortName || store::foldCase(a.ShortName) == wanted)
                 rows.push_back({std::move(a), stamp});
         });
+}
+
+store::Error readAnniversariesIn(store::Store& store, const AnniversaryPeriod& period,
+                                 std::vector<AnniversaryRow>& rows) {
+    rows.clear();
+    const auto readDays = [&](Short first, Short last) {
+        Anniversary from;
+        from.DayOfYear = first;
+        from.Number = std::numeric_limits<Long>::min();
+        return readRange(
+            store, "DATEKEY", from, [&](const Anniversary& a) { return a.DayOfYear <= last; },
+            [&](Anniversary&& a, const store::Stamp& stamp) {
+                rows.push_back({std::move(a), stamp});
+            });
+    };
+    if (!period.wraps()) return readDays(period.first, period.last);
+    if (const store::Error e = readDays(period.first, kLastDayOfYear)) return e;
+    return readDays(kFirstDayOfYear, period.last);
 }
 
 }  // namespace tp::people

@@ -63,6 +63,15 @@ int daysInMonth(int y, int m) {
     return m == 2 && isLeap(y) ? 29 : kLengths[m - 1];
 }
 
+int leapYearDayOfYear(int m, int d) {
+    constexpr int kLeap = 2000;
+    if (m < 1 || m > 12) return 0;
+    int before = 0;
+    for (int month = 1; month < m; ++month)
+        before += daysInMonth(kLeap, month);
+    return before + d;
+}
+
 Clock::~Clock() = default;
 
 LocalMoment SystemClock::now() const {

@@ -36,6 +36,9 @@ int weekday(Long dayNumber);
 bool isLeap(int year);  // Gregorian rules
 // 28 to 31 for months 1 to 12; 0 for any other month.
 int daysInMonth(int year, int month);
+// The day of the year of a month and day numbered as in a leap year, whatever the year: 1 January
+// is 1, 29 February 60, 1 March 61, 31 December 366; 0 for a month outside 1 to 12.
+int leapYearDayOfYear(int month, int day);
 
 // A moment in local time: the day number and the hundredths of a second since midnight
 // (0 to kHundredthsPerDay - 1).

@@ -187,6 +187,21 @@ Verdict listedAsViewable(const Viewer& viewer, const Person& person, RightsLooku
         [&](std::string_view name, std::string_view user) { return lookup.mayView(name, user); });
 }
 
+Verdict listedInAnniversaries(const Viewer& viewer, const Person& person, RightsLookup& lookup) {
+    if (viewer.switches.viewAll != 0) return yes();
+    switch (personType(person.Type)) {
+        case PersonType::Private:
+            return viewer.is(person.User) ? yes() : no();
+        case PersonType::User:
+            if (viewer.is(person.ShortName)) return yes();
+            return fromLookup(lookup.mayAssign(trimRight(person.ShortName), viewer.user));
+        case PersonType::Limited:
+        case PersonType::Open:
+            break;
+    }
+    return yes();
+}
+
 PersonAdding personAdding(const Viewer& viewer) {
     PersonAdding adding;
     if (viewer.switches.privatePeople == 0) {

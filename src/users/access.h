@@ -117,6 +117,10 @@ Verdict seesInAddressBook(const Viewer& viewer, const Person& person, RightsLook
 Verdict listedAsAssignable(const Viewer& viewer, const Person& person, RightsLookup& lookup);
 // Who is listed among the people whose assignments can be viewed.
 Verdict listedAsViewable(const Viewer& viewer, const Person& person, RightsLookup& lookup);
+// Whose anniversaries "Upcoming Anniversaries" lists: everyone's with SYP:ViewAll on; otherwise a
+// Private person's only for its owner, a User-type person's only for that user and for those who
+// may give him assignments (USERASSGN), every other type's for everyone.
+Verdict listedInAnniversaries(const Viewer& viewer, const Person& person, RightsLookup& lookup);
 
 // Adding a person through the person form.
 struct PersonAdding {

@@ -16,23 +16,56 @@ using shell::WindowId;
 using shell::WindowResult;
 using store::TableId;
 
-TEST(DayOfYear, FollowsTheFormulaOverTheLeapCycle) {
+// One numbering for every year (that of a leap year): a calendar day keeps its number whatever
+// the year, and 29 February has a number of its own that common years never give.
+TEST(DayOfYear, ComesFromTheCalendarMonthAndDayInEveryYear) {
     struct Case {
-        Long day;
+        int year, month, day;
         Short expected;
     };
     const Case cases[] = {
-        {4, 1},    // 1 January 1801
-        {368, 0},  // 31 December 1801 drifts to 0
-        {0, 363},
-        {dayNumber(2024, 1, 1), 0},
-        {dayNumber(2024, 12, 31), 365},
-        {dayNumber(2025, 3, 15), 73},
+        {1801, 1, 1, 1},     {2023, 1, 1, 1},     {2024, 1, 1, 1},     {2000, 1, 1, 1},
+        {2023, 2, 28, 59},   {2024, 2, 28, 59},   {2024, 2, 29, 60},   {2000, 2, 29, 60},
+        {2023, 3, 1, 61},    {2024, 3, 1, 61},    {1900, 3, 1, 61},    {2023, 6, 1, 153},
+        {2024, 6, 1, 153},   {2023, 12, 31, 366}, {2024, 12, 31, 366}, {1801, 12, 31, 366},
+        {9999, 12, 31, 366},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dayOfYear(c.day), c.expected) << "day " << c.day;
-    // Four years are exactly four times 365.25 days: the same date gives the same day of the year.
-    EXPECT_EQ(dayOfYear(dayNumber(1990, 6, 1)), dayOfYear(dayNumber(1994, 6, 1)));
+        EXPECT_EQ(dayOfYear(dayNumber(c.year, c.month, c.day)), c.expected)
+            << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(dayOfYear(0), 0);  // no date
+}
+
+// The period from today to an end date, as the upcoming anniversaries list reads it.
+TEST(AnniversaryPeriod, RunsFromTodayToTheEndDateAndPastTheYearEnd) {
+    struct Case {
+        Long today, end;
+        Short first, last;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {dayNumber(2025, 6, 1), dayNumber(2025, 6, 1), 153, 153, false},
+        {dayNumber(2025, 6, 1), dayNumber(2025, 6, 30), 153, 182, false},
+        {dayNumber(2025, 12, 20), dayNumber(2026, 1, 10), 355, 10, true},
+        {dayNumber(2025, 12, 31), dayNumber(2026, 1, 1), 366, 1, true},
+        // More than a year ahead: reduced to its day of the year.
+        {dayNumber(2025, 6, 1), dayNumber(2027, 6, 5), 153, 157, false},
+        // 28 February of a common year takes in 29 February; of a leap year it does not.
+        {dayNumber(2025, 2, 28), dayNumber(2025, 2, 28), 59, 60, false},
+        {dayNumber(2024, 2, 28), dayNumber(2024, 2, 28), 59, 59, false},
+        {dayNumber(2025, 3, 1), dayNumber(2025, 3, 1), 61, 61, false},
+    };
+    for (const Case& c : cases) {
+        const AnniversaryPeriod p = anniversaryPeriod(c.today, c.end);
+        EXPECT_EQ(p.first, c.first) << c.today << " " << c.end;
+        EXPECT_EQ(p.last, c.last) << c.today << " " << c.end;
+        EXPECT_EQ(p.wraps(), c.wraps) << c.today << " " << c.end;
+    }
+    const AnniversaryPeriod yearEnd{355, 10};
+    for (Short in : {355, 366, 1, 10})
+        EXPECT_TRUE(yearEnd.contains(in)) << in;
+    for (Short out : {11, 200, 354})
+        EXPECT_FALSE(yearEnd.contains(out)) << out;
 }
 
 class AnniversaryForm : public test::PeopleTest {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <thread>
 
+#include "store/dates.h"
 #include "store/migrations/migrations.h"
 #include "store/records.h"
 #include "store/store.h"
@@ -119,6 +121,73 @@ TEST(Migration3AccessPaths, LeavesAFileWithoutTheTablesAlone) {
                     "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name "
                     "LIKE '%/%'"),
               0);
+}
+
+// A file whose anniversaries carry the day of the year of the old drifting formula: migration 4
+// numbers them from the calendar month and day. Two anniversaries of one person on the same
+// calendar day, kept apart by the drift, both stay: the later one takes the nearest free day.
+TEST(Migration4AnniversaryDays, RenumbersFromTheCalendarKeepingEveryRow) {
+    test::TempFolder dir;
+    const auto oldDay = [](Long d) {
+        return static_cast<Short>(std::floor(std::fmod(static_cast<double>(d) + 363.0, 365.25)));
+    };
+    struct Case {
+        Long number;
+        Long date;
+        Short expected;
+    };
+    const Case cases[] = {
+        {1, dayNumber(1990, 1, 1), 1},
+        {1, dayNumber(2023, 12, 31), 366},
+        {2, dayNumber(2024, 2, 29), 60},
+        {5, dayNumber(2023, 3, 1), 61},
+        {3, dayNumber(2024, 12, 31), 366},
+        {3, dayNumber(2001, 6, 1), 153},
+        {4, 0, 0},
+        // The same calendar day as the first of person 3's rows, another year: the drift gave
+        // it another number, so the old key let both exist.
+        {3, dayNumber(2023, 12, 31), 365},
+    };
+    {
+        auto station = test::connectStation(dir.path());
+        test::openTables(*station, {TableId::Anniversary});
+        for (const Case& c : cases) {
+            Anniversary a;
+            a.Number = c.number;
+            a.Date = c.date;
+            a.DayOfYear = oldDay(c.date);
+            a.Note = std::to_string(c.date);
+            ASSERT_TRUE(station->add(a).ok()) << c.date;
+        }
+    }
+    {
+        SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA user_version = 3");
+        Context ctx{db, "main", KdfParams::minimal(), "Devur"};
+        renumberAnniversaryDays(ctx);
+        renumberAnniversaryDays(ctx);  // harmless when run again
+        for (const Case& c : cases) {
+            SQLite::Statement st(db,
+                                 "SELECT DayOfYear FROM ANNIVERS WHERE Number = ? AND Note = ?");
+            st.bind(1, c.number);
+            st.bind(2, std::to_string(c.date));
+            ASSERT_TRUE(st.executeStep()) << c.date;
+            EXPECT_EQ(st.getColumn(0).getInt(), c.expected) << c.number << " " << c.date;
+        }
+    }
+    // Connecting applies it; the table then opens as declared.
+    auto station = test::connectStation(dir.path());
+    EXPECT_TRUE(station->open(TableId::Anniversary).ok());
+    SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM ANNIVERS"), 8);
+}
+
+TEST(Migration4AnniversaryDays, LeavesAFileWithoutTheTableAlone) {
+    Bare f;
+    createRegistry(f.ctx);
+    renumberAnniversaryDays(f.ctx);
+    EXPECT_EQ(count(f.db, "SELECT count(*) FROM sqlite_master WHERE name = 'ANNIVERS'"), 0);
 }
 
 // A station starting while another holds the file (applying a migration that takes seconds on a

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "assign/ui/assignment_form_dialog.h"
+#include "assign/ui/delete_dialogs.h"
 #include "assign/ui/reminder_dialog.h"
 #include "assign/ui/repeat_dialog.h"
 #include "export/ui/export_dialog.h"
@@ -13,6 +14,7 @@
 #include "people/ui/desktop_dialler.h"
 #include "people/ui/limited_users_dialog.h"
 #include "people/ui/person_form_dialog.h"
+#include "people/ui/upcoming_anniversaries_dialog.h"
 #include "shell/ui/calendar_dialog.h"
 #include "shell/ui/form_parts.h"
 #include "shell/ui/frame_items.h"
@@ -147,6 +149,16 @@ void DesktopWindows::connectFrame() {
             exporting::ui::QtFolderChooser folders(&p.frame);
             exporting::ui::runExport(p.session, format, folders, &p.frame);
         });
+    f.connectAction(frame::kDeleteAnAssignment,
+                    [&p] { assign::ui::showDeleteIndividual(p.frame, p.session, p.table); });
+    f.connectAction(frame::kDeleteByDate,
+                    [&p] { assign::ui::runDeleteConcluded(p.session, {}, ownerWindow(p.frame)); });
+    f.connectAction(frame::kDeleteByPerson, [&p] {
+        assign::ui::runDeleteForPerson(p.session, {}, p.table, ownerWindow(p.frame));
+    });
+    f.connectAction(frame::kAnniversaryDates, [&p] {
+        people::ui::runUpcomingAnniversaries(p.session, {}, p.table, ownerWindow(p.frame));
+    });
 }
 
 }  // namespace tp::app::ui

@@ -34,15 +34,17 @@ struct Migration {
 // The text sealed under the owner key; opening it proves the owner password right.
 inline constexpr const char* kOwnerCheckText = "taskpilot owner key";
 
-void createRegistry(Context& context);     // m0001_registry.cpp
-void createOwnerKey(Context& context);     // m0002_owner_key.cpp
-void createAccessPaths(Context& context);  // m0003_access_paths.cpp
+void createRegistry(Context& context);           // m0001_registry.cpp
+void createOwnerKey(Context& context);           // m0002_owner_key.cpp
+void createAccessPaths(Context& context);        // m0003_access_paths.cpp
+void renumberAnniversaryDays(Context& context);  // m0004_anniversary_days.cpp
 
 inline const std::vector<Migration>& all() {
     static const std::vector<Migration> list{
         {1, "registry", &createRegistry},
         {2, "owner key", &createOwnerKey},
         {3, "access paths", &createAccessPaths},
+        {4, "anniversary days", &renumberAnniversaryDays},
     };
     return list;
 }

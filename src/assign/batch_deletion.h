@@ -1,0 +1,59 @@
+// Deleting many assignments in one run (every assignment concluded before a date, every assignment
+// of a person): each assignment goes with its reminders and project links through the
+// referential-integrity delete, so no child is ever left behind. The run commits in short
+// transactions (a time budget, ~0.1 s) so other stations keep working, reports its progress
+// between them, stops there when asked to, and reports a failure with the number deleted before.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "store/integrity.h"
+#include "store/records.h"
+#include "store/store.h"
+#include "store/translator.h"
+
+namespace tp::assign {
+
+// Told how many assignments are gone so far, between transactions (never while one is open).
+// False asks the run to stop there: what is deleted stays deleted, the rest is untouched.
+class DeletionProgress {
+  public:
+    virtual ~DeletionProgress() = default;
+    virtual bool carryOn(std::int64_t deleted) = 0;
+};
+
+// The assignments of a run: those read in `key` order from the first at or after `from` while
+// `inRange` holds.
+struct DeletionRange {
+    const char* key = "NUMBER_KEY";
+    Assignment from;
+    std::function<bool(const Assignment&)> inRange;
+};
+
+// Every assignment concluded before `limit` (open assignments, close date 0, never).
+DeletionRange concludedBefore(Long limit);
+// Every assignment of the person, open and concluded.
+DeletionRange ofPerson(Long personNumber);
+
+struct DeletionLimits {
+    // A transaction ends after the assignment that passes this time.
+    std::chrono::milliseconds transaction{100};
+    int page = 64;  // assignments read at a time inside a transaction
+};
+
+struct DeletionReport {
+    std::int64_t deleted = 0;
+    bool cancelled = false;                        // stopped because the progress asked to
+    std::optional<store::WarningRequest> failure;  // set when a delete or a commit failed
+    bool ok() const { return !cancelled && !failure; }
+};
+
+// Runs the deletion. The ASSIGNMENT, REMINDER and PROJASSGN tables must be open.
+DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrity,
+                                 const Translator& translator, const DeletionRange& range,
+                                 DeletionProgress& progress, const DeletionLimits& limits = {});
+
+}  // namespace tp::assign
