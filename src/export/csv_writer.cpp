@@ -33,7 +33,7 @@ bool CsvWriter::writeHead(Long) {
     line_.clear();
     for (const Column& c : columns_) {
         if (!line_.empty()) line_ += ',';
-        line_ += c.spec->name;
+        line_ += c.def->name;
     }
     line_ += "\r\n";
     return file_.write(line_);
@@ -46,7 +46,7 @@ bool CsvWriter::append(const store::Row& row) {
         if (!first) line_ += ',';
         first = false;
         const store::Value& v = row.values[static_cast<std::size_t>(c.slot)];
-        switch (c.spec->conversion) {
+        switch (c.def->conversion) {
             case Conversion::Copy:
             case Conversion::Memo:
                 appendField(std::get<std::string>(v));
@@ -61,7 +61,7 @@ bool CsvWriter::append(const store::Row& row) {
                 break;
             case Conversion::YesF:
             case Conversion::YesN:
-                line_ += flagLetter(c.spec->conversion, std::get<std::int64_t>(v));
+                line_ += flagLetter(c.def->conversion, std::get<std::int64_t>(v));
                 break;
         }
     }

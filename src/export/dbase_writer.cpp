@@ -49,7 +49,7 @@ bool DbaseWriter::writeHead(Long today) {
     const std::size_t fields = columns_.size();
     std::size_t recordLength = 1;
     for (const Column& c : columns_)
-        recordLength += static_cast<std::size_t>(c.spec->width);
+        recordLength += static_cast<std::size_t>(c.def->width);
     std::string head(32 + 32 * fields + 1, '\0');
     const YearMonthDay date = fromDayNumber(today);
     head[0] = kVersion;
@@ -60,7 +60,7 @@ bool DbaseWriter::writeHead(Long today) {
     putLittle(&head[10], static_cast<std::uint32_t>(recordLength), 2);
     head[29] = static_cast<char>(kCp1252LanguageDriver);
     for (std::size_t i = 0; i < fields; ++i) {
-        const ExportColumn& c = *columns_[i].spec;
+        const ExportColumn& c = *columns_[i].def;
         char* d = &head[32 + 32 * i];
         std::memcpy(d, c.name.data(), std::min<std::size_t>(c.name.size(), 10));
         d[11] = c.conversion == Conversion::Date ? 'D' : 'C';
@@ -75,9 +75,9 @@ bool DbaseWriter::append(const store::Row& row) {
     r.assign(1, ' ');
     for (const Column& c : columns_) {
         const store::Value& v = row.values[static_cast<std::size_t>(c.slot)];
-        const auto width = static_cast<std::size_t>(c.spec->width);
+        const auto width = static_cast<std::size_t>(c.def->width);
         const std::size_t start = r.size();
-        switch (c.spec->conversion) {
+        switch (c.def->conversion) {
             case Conversion::Copy:
                 if (appendCp1252(std::get<std::string>(v), r, width)) ++replaced_;
                 break;
@@ -87,11 +87,11 @@ bool DbaseWriter::append(const store::Row& row) {
             case Conversion::Date:
             case Conversion::IsoDateText:
                 appendDate(static_cast<Long>(std::get<std::int64_t>(v)),
-                           c.spec->conversion == Conversion::IsoDateText, r);
+                           c.def->conversion == Conversion::IsoDateText, r);
                 break;
             case Conversion::YesF:
             case Conversion::YesN:
-                r += flagLetter(c.spec->conversion, std::get<std::int64_t>(v));
+                r += flagLetter(c.def->conversion, std::get<std::int64_t>(v));
                 break;
             case Conversion::DigitText:
                 if (!appendRightAligned(std::get<std::int64_t>(v), width, r)) ++tooWide_;

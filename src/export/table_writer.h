@@ -41,7 +41,7 @@ class TableWriter {
 
   protected:
     struct Column {
-        const ExportColumn* spec;
+        const ExportColumn* def;
         int slot;
     };
     virtual bool writeHead(Long today) = 0;
