@@ -11,8 +11,8 @@
 #include "shell/session.h"
 #include "shell/windows.h"
 #include "store/dates.h"
-#include "store/open_routine.h"
-#include "store/prompter.h"
+#include "shell/open_routine.h"
+#include "shell/prompter.h"
 #include "store/translator.h"
 #include "store/warnings.h"
 
@@ -45,8 +45,8 @@ struct Station {
 
     IdentityTranslator translator;
     RecordingPrompter prompter;
-    store::StandardWarnings warnings;
-    store::OpenRoutine opener;
+    shell::StandardWarnings warnings;
+    shell::OpenRoutine opener;
     shell::Settings settings;
     FixedClock clock;
     shell::Session session;

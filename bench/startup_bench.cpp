@@ -11,7 +11,7 @@
 #include "shell/session.h"
 #include "shell/startup.h"
 #include "store/dates.h"
-#include "store/open_routine.h"
+#include "shell/open_routine.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ void BM_StartupToFrameReady(benchmark::State& state) {
         store::StoreOptions options;
         options.folder = folder;
         auto s = store::Store::connect(options, error);
-        store::StandardWarnings warnings(prompter, translator);
-        store::OpenRoutine opener(*s, warnings, prompter, translator);
+        shell::StandardWarnings warnings(prompter, translator);
+        shell::OpenRoutine opener(*s, warnings, prompter, translator);
         shell::Settings settings = shell::Settings::load(folder / "config");
         shell::Session session(
             shell::SessionServices{*s, translator, prompter, warnings, opener, settings, clock},

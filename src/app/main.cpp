@@ -36,7 +36,7 @@
 #include "shell/ui/qt_prompter.h"
 #include "shell/ui/qt_text.h"
 #include "store/backup.h"
-#include "store/open_routine.h"
+#include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         prompter.endProgram(language.errorText);
         return 1;
     }
-    store::StandardWarnings warnings(prompter, translator);
+    shell::StandardWarnings warnings(prompter, translator);
 
     const fs::path dataFolder = settings.dataFolder();
     std::error_code ec;
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         prompter.endProgram(translator.translate("Disk Error"));
         return 1;
     }
-    store::OpenRoutine opener(*store, warnings, prompter, translator);
+    shell::OpenRoutine opener(*store, warnings, prompter, translator);
     const SystemClock clock;
     Session session({*store, translator, prompter, warnings, opener, settings, clock},
                     toStdString(QCoreApplication::applicationDirPath()));

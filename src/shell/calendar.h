@@ -8,7 +8,7 @@
 #include <string>
 
 #include "store/dates.h"
-#include "store/prompter.h"
+#include "shell/prompter.h"
 #include "store/translator.h"
 
 namespace tp::shell {

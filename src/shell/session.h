@@ -15,12 +15,12 @@
 
 #include "shell/settings.h"
 #include "store/dates.h"
-#include "store/open_routine.h"
-#include "store/prompter.h"
+#include "shell/open_routine.h"
+#include "shell/prompter.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/translator.h"
-#include "store/warnings.h"
+#include "shell/warnings.h"
 
 namespace tp::shell {
 
@@ -88,8 +88,8 @@ struct SessionServices {
     store::Store& store;
     const Translator& translator;
     Prompter& prompter;
-    store::StandardWarnings& warnings;
-    store::OpenRoutine& opener;
+    shell::StandardWarnings& warnings;
+    shell::OpenRoutine& opener;
     Settings& settings;
     const Clock& clock;
 };
@@ -108,8 +108,8 @@ class Session {
     store::Store& store;
     const Translator& translator;
     Prompter& prompter;
-    store::StandardWarnings& warnings;
-    store::OpenRoutine& opener;
+    shell::StandardWarnings& warnings;
+    shell::OpenRoutine& opener;
     Settings& settings;
     const Clock& clock;
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "store/prompter.h"
+#include "shell/prompter.h"
 #include "store/translator.h"
 
 namespace tp::shell {

@@ -4,7 +4,7 @@
 
 namespace tp::shell {
 
-bool FormRun::mayDiscard(bool changed, store::StandardWarnings& warnings) {
+bool FormRun::mayDiscard(bool changed, shell::StandardWarnings& warnings) {
     return !changed || warnings.show(23, store::Error::none()) == kYes;
 }
 

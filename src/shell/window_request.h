@@ -9,7 +9,7 @@
 
 #include "store/records.h"
 #include "store/row.h"
-#include "store/warnings.h"
+#include "shell/warnings.h"
 
 namespace tp::shell {
 
@@ -83,7 +83,7 @@ class FormRun {
     }
     // Cancel of a form that may hold edits: true when it may close, because nothing was changed
     // or the user confirmed leaving without saving (standard warning 23).
-    static bool mayDiscard(bool changed, store::StandardWarnings& warnings);
+    static bool mayDiscard(bool changed, shell::StandardWarnings& warnings);
     // Runs OK for a navigation button: when OK ended the window, its outcome carries the movement.
     WindowResult leaveFor(Navigation navigation, const std::function<WindowResult()>& ok);
 

@@ -7,14 +7,14 @@
 #include <span>
 #include <vector>
 
-#include "store/open_routine.h"
+#include "shell/open_routine.h"
 #include "store/store.h"
 
 namespace tp::shell {
 
 class WindowTables {
   public:
-    WindowTables(store::Store& store, store::OpenRoutine& opener)
+    WindowTables(store::Store& store, shell::OpenRoutine& opener)
         : store_(store), opener_(opener) {}
     ~WindowTables();
     WindowTables(const WindowTables&) = delete;
@@ -31,7 +31,7 @@ class WindowTables {
 
   private:
     store::Store& store_;
-    store::OpenRoutine& opener_;
+    shell::OpenRoutine& opener_;
     std::vector<store::TableId> opened_;
 };
 

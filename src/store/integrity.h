@@ -2,7 +2,7 @@
 // one table of cascades (integrity.cpp). Each routine runs as a single transaction over the parent
 // and every child table it may touch, with a 2-second lock wait; every failure rolls back and
 // leaves the data exactly as before. Routines show nothing: a failure carries the standard warning
-// the caller passes to StandardWarnings::show().
+// the caller passes to the shell's StandardWarnings::show().
 #pragma once
 
 #include <optional>

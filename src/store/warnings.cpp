@@ -1,6 +1,6 @@
-// The table of standard warnings and the function that shows them. Each message is a row: literal
-// pieces (each translated on its own, then its own placeholders merged, so that "%1" may mean
-// different values in different pieces), caption, icon, buttons and the halt that follows.
+// The table of standard warnings and the function that builds their boxes. Each message is a row:
+// literal pieces (each translated on its own, then its own placeholders merged, so that "%1" may
+// mean different values in different pieces), caption, icon, buttons and the halt that follows.
 // Message 15 has two rows, chosen by whether the reported error is "changed by another station".
 #include "store/warnings.h"
 
@@ -9,12 +9,6 @@
 #include <cstdint>
 
 #include "store/casefold.h"
-
-namespace tp {
-
-Prompter::~Prompter() = default;
-
-}  // namespace tp
 
 namespace tp::store {
 namespace {
@@ -167,11 +161,8 @@ const Message& findMessage(int number, const Error& error) {
 
 }  // namespace
 
-StandardWarnings::StandardWarnings(Prompter& prompter, const Translator& translator)
-    : prompter_(prompter), translator_(translator) {}
-
-MessageBox StandardWarnings::build(int number, const Error& error, std::string_view a1,
-                                   std::string_view a2, const Translator& translator) {
+MessageBox warningBox(int number, const Error& error, std::string_view a1, std::string_view a2,
+                      const Translator& translator) {
     const Message& message = findMessage(number, error);
     const std::string errorText = error.ok() ? std::string() : error.describe();
     const std::string a1Small = foldCase(a1);
@@ -214,18 +205,10 @@ MessageBox StandardWarnings::build(int number, const Error& error, std::string_v
             .defaultButton = message.defaultButton};
 }
 
-int StandardWarnings::show(int number, const Error& error, std::string_view a1,
-                           std::string_view a2) {
-    const int button = prompter_.show(build(number, error, a1, a2, translator_));
+std::string_view warningHalt(int number, const Error& error, int button) {
     const Message& message = findMessage(number, error);
-    if (!message.halt.empty() && (message.haltOn == 0 || message.haltOn == button)) {
-        prompter_.endProgram(translator_.translate(message.halt));
-    }
-    return button;
-}
-
-int StandardWarnings::show(const WarningRequest& request) {
-    return show(request.number, request.error, request.a1, request.a2);
+    if (message.haltOn != 0 && message.haltOn != button) return {};
+    return message.halt;
 }
 
 }  // namespace tp::store

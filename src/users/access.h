@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "store/error.h"
-#include "store/prompter.h"
+#include "shell/prompter.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/translator.h"

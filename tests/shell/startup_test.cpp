@@ -142,7 +142,7 @@ TEST(Startup, ASecondStationStartsRightAfterTheFirstStationsFirstRun) {
     EXPECT_FALSE(r.firstUserAdded);
     EXPECT_TRUE(second.prompter.shown.empty());
     EXPECT_TRUE(second.prompter.endings.empty());
-    for (const store::TableDef* def : store::OpenRoutine::registeredTables())
+    for (const store::TableDef* def : shell::OpenRoutine::registeredTables())
         EXPECT_TRUE(second.opener.open(def->id)) << def->label;
 
     // Both stations keep the group tables and may write them.

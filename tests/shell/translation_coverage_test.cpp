@@ -4,7 +4,7 @@
 // source tree by the marking convention of docs/TRANSLATIONS.md, and the standard warnings' table
 // is asked for its texts by running it.
 #include "shell/translation.h"
-#include "store/warnings.h"
+#include "shell/warnings.h"
 #include "support/recording_prompter.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ std::set<std::string> textsOfStandardWarnings() {
             for (const int button : {kOk, kYes, kNo, kRetry, kCancel}) {
                 test::RecordingPrompter prompter;
                 prompter.answers = {button};
-                store::StandardWarnings(prompter, translator).show(number, error, "A1", "A2");
+                shell::StandardWarnings(prompter, translator).show(number, error, "A1", "A2");
             }
         }
     }

@@ -572,8 +572,8 @@ TEST_F(IntegrityTest, AnotherStationWritingIsWarning34NamingTheRoutineAndTable) 
         EXPECT_EQ(r.warning->a2, "PEOPLE");
         EXPECT_EQ(r.warning->error.code, kFileLocked);
     }
-    const MessageBox box = StandardWarnings::build(34, results[0].first.warning->error, "Delete",
-                                                   "PEOPLE", IdentityTranslator());
+    const MessageBox box =
+        warningBox(34, results[0].first.warning->error, "Delete", "PEOPLE", IdentityTranslator());
     EXPECT_NE(box.text.find("frame the delete transaction on PEOPLE. Delete transaction"),
               std::string::npos);
     for (const TableDef* def : allTables())

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <thread>
 
-#include "store/open_routine.h"
+#include "shell/open_routine.h"
 #include "support/recording_prompter.h"
 #include "support/store_fixture.h"
 
 namespace tp::store {
 namespace {
+
+using shell::OpenRoutine;
+using shell::StandardWarnings;
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

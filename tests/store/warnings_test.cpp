@@ -1,7 +1,7 @@
 // Tests of the standard warnings: every message's text, caption, icon and buttons from one table,
 // the halts of messages 1 to 5, per-piece translation with placeholders merged after translation,
 // and the placeholder merging itself. A recording prompter stands in for the screen.
-#include "store/warnings.h"
+#include "shell/warnings.h"
 #include "support/recording_prompter.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 namespace tp::store {
 namespace {
 
+using shell::StandardWarnings;
 using test::RecordingPrompter;
 
 // Marks every text it translates with brackets and remembers what it was asked.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/prompter.h"
+#include "shell/prompter.h"
 
 namespace tp::test {
 

@@ -57,8 +57,8 @@ class Station {
     const Translator& tr;
     FixedClock clock;
     std::unique_ptr<store::Store> store;
-    store::StandardWarnings warnings;
-    store::OpenRoutine opener;
+    shell::StandardWarnings warnings;
+    shell::OpenRoutine opener;
     Settings settings;
     Session session;
 };

@@ -22,12 +22,12 @@ UiSession::UiSession(std::string_view locale)
       clock(LocalMoment{fixedToday(), 10 * kHundredthsPerHour}) {
     const shell::LanguageChoice choice = shell::chooseLanguage(translator, settings.language());
     EXPECT_EQ(choice.error, shell::kTranslatorOk) << choice.errorText;
-    warnings = std::make_unique<store::StandardWarnings>(prompter, translator);
+    warnings = std::make_unique<shell::StandardWarnings>(prompter, translator);
     std::filesystem::create_directories(settings.dataFolder());
     store::Error error;
     store = store::Store::connect(testOptions(settings.dataFolder()), error);
     EXPECT_TRUE(store) << error.describe();
-    opener = std::make_unique<store::OpenRoutine>(*store, *warnings, prompter, translator);
+    opener = std::make_unique<shell::OpenRoutine>(*store, *warnings, prompter, translator);
     session = std::make_unique<shell::Session>(
         shell::SessionServices{*store, translator, prompter, *warnings, *opener, settings, clock},
         home.path());

@@ -15,7 +15,7 @@
 #include "shell/settings.h"
 #include "shell/translation.h"
 #include "store/dates.h"
-#include "store/open_routine.h"
+#include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
 #include "support/recording_prompter.h"
@@ -44,9 +44,9 @@ class UiSession {
     shell::Settings settings;
     RecordingPrompter prompter;
     shell::FileTranslator translator;
-    std::unique_ptr<store::StandardWarnings> warnings;
+    std::unique_ptr<shell::StandardWarnings> warnings;
     std::unique_ptr<store::Store> store;
-    std::unique_ptr<store::OpenRoutine> opener;
+    std::unique_ptr<shell::OpenRoutine> opener;
     FixedClock clock;
     std::unique_ptr<shell::Session> session;
 };

@@ -34,7 +34,7 @@
 #include "shell/ui/qt_text.h"
 #include "store/crypto.h"
 #include "store/dates.h"
-#include "store/open_routine.h"
+#include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
 
@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
         std::cerr << "tp_screenshots: " << language.errorText << '\n';
         return 1;
     }
-    store::StandardWarnings warnings(prompter, translator);
+    shell::StandardWarnings warnings(prompter, translator);
     fs::create_directories(settings.dataFolder(), ec);
     store::StoreOptions options;
     options.folder = settings.dataFolder();
@@ -436,7 +436,7 @@ int main(int argc, char** argv) {
         std::cerr << "tp_screenshots: " << error.describe() << '\n';
         return 1;
     }
-    store::OpenRoutine opener(*store, warnings, prompter, translator);
+    shell::OpenRoutine opener(*store, warnings, prompter, translator);
     const FixedClock clock(LocalMoment{kToday, kNow});
     shell::Session session({*store, translator, prompter, warnings, opener, settings, clock},
                            home.path());

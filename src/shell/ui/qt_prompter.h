@@ -3,7 +3,7 @@
 // ends even when the halt comes from inside a modal window.
 #pragma once
 
-#include "store/prompter.h"
+#include "shell/prompter.h"
 
 namespace tp::shell::ui {
 
