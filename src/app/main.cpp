@@ -18,8 +18,11 @@
 #include "app/ui/desktop_windows.h"
 #include "assign/repeat_languages.h"
 #include "export/export_command.h"
+#include "shell/data_folder.h"
+#include "shell/file_damage.h"
 #include "shell/help.h"
 #include "shell/notices.h"
+#include "shell/open_routine.h"
 #include "shell/placement.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -36,7 +39,6 @@
 #include "shell/ui/qt_prompter.h"
 #include "shell/ui/qt_text.h"
 #include "store/backup.h"
-#include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
 
@@ -78,7 +80,7 @@ ScriptedRun scriptedRun(const Environment& environment) {
 
 // The backup check of a closing frame, under the wait cursor; a progress window appears only when
 // copies are being made. A stop the check reports is shown, and a user who goes on still gets the
-// copies that were due.
+// copies that were due. Copies that were not made are reported.
 void runBackupCheck(Session& session, QWidget& frame) {
     std::unique_ptr<QProgressDialog> progress;
     const store::BackupProgress feed = [&](int percent) {
@@ -95,12 +97,22 @@ void runBackupCheck(Session& session, QWidget& frame) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const store::BackupOutcome outcome = backup.checkAndRun(feed);
     QApplication::restoreOverrideCursor();
+    store::BackupFiles copies = outcome.copies;
     if (outcome.stop && !stop(session.prompter, session.translator, outcome.stopText) &&
         outcome.copiesPending) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        backup.makeCopies(feed);
+        copies = backup.makeCopies(feed);
         QApplication::restoreOverrideCursor();
     }
+    progress.reset();
+    const std::string failure =
+        backupFailureText(copies, session.store.options().folder, session.translator);
+    if (!failure.empty())
+        session.prompter.show({.caption = session.translator.translate("Backup"),
+                               .text = failure,
+                               .icon = Icon::Warning,
+                               .buttons = kOk,
+                               .defaultButton = kOk});
 }
 
 void savePlacementOf(MainFrame& frame, Settings& settings) {
@@ -166,17 +178,27 @@ int main(int argc, char** argv) {
     shell::StandardWarnings warnings(prompter, translator);
 
     const fs::path dataFolder = settings.dataFolder();
-    std::error_code ec;
-    fs::create_directories(dataFolder, ec);
+    if (!prepareDataFolder(dataFolder, settings.dataFolderConfigured(), prompter, translator))
+        return 1;
     store::StoreOptions options;
     options.folder = dataFolder;
     store::Error error;
     const std::unique_ptr<store::Store> store = store::Store::connect(options, error);
     if (!store) {
         warnings.show(30, error, dataFolder.string());
-        prompter.endProgram(translator.translate("Disk Error"));
+        prompter.endProgram(translator.translate(store::kDiskError));
         return 1;
     }
+    // Damage is told once, after the store call that met it has returned to the event loop.
+    store->setDamageListener([&prompter, &translator](const store::Damage& damage) {
+        QTimer::singleShot(0, [&prompter, &translator, damage] {
+            prompter.show({.caption = translator.translate("Damaged File"),
+                           .text = damageText(damage.file, damage.detail, translator),
+                           .icon = Icon::Warning,
+                           .buttons = kOk,
+                           .defaultButton = kOk});
+        });
+    });
     shell::OpenRoutine opener(*store, warnings, prompter, translator);
     const SystemClock clock;
     Session session({*store, translator, prompter, warnings, opener, settings, clock},

@@ -70,6 +70,11 @@ std::filesystem::path Settings::dataFolder() const {
     return (folder_ / *named).lexically_normal();  // an absolute name replaces the folder
 }
 
+bool Settings::dataFolderConfigured() const {
+    const auto named = main_.ini.get(kMainSection, "DataFolder");
+    return named && !named->empty();
+}
+
 std::string Settings::language() const {
     return main_.ini.get(kMainSection, "Language").value_or("");
 }

@@ -66,6 +66,8 @@ class Settings {
     // Main/DataFolder when set (relative to the configuration folder unless absolute), else the
     // folder "data" in the configuration folder.
     std::filesystem::path dataFolder() const;
+    // True when Main/DataFolder names the folder (a folder the user chose, perhaps on a share).
+    bool dataFolderConfigured() const;
 
     // TASKPILM.INI and TASKPIL.INI, for the keys the program reads and writes.
     IniFile& mainFile() { return main_.ini; }

@@ -3,6 +3,7 @@
 // any tighter, every other station's start would wait for them and then fail.
 #include "shell/startup.h"
 
+#include "shell/data_folder.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/crypto.h"
@@ -52,9 +53,38 @@ const StartupResult& Startup::openTables() {
             return result_;
         }
     }
+    if (usersLost()) {
+        result_.ended = true;
+        return result_;
+    }
     std::int64_t records = 0;
     if (s_.store.count(TableId::SystemPref, records).ok() && records == 0) addSettingsRecord();
     return result_;
+}
+
+// The first-run set-up belongs to a new installation only. A users file without users beside a
+// data file that holds people, groups or assignments was lost or emptied: setting it up again
+// would bring back the default administrator and empty the groups, so nothing is changed.
+bool Startup::usersLost() {
+    std::int64_t users = 0;
+    if (!s_.store.count(TableId::Users, users).ok() || users > 0) return false;
+    std::int64_t held = 0;
+    for (TableId table :
+         {TableId::People, TableId::UserGroups, TableId::UsGrpUsers, TableId::Assignment}) {
+        std::int64_t n = 0;
+        if (s_.store.count(table, n).ok()) held += n;
+    }
+    if (held == 0) return false;
+    const std::filesystem::path folder = s_.store.usersFile().parent_path();
+    MessageBox box;
+    box.caption = s_.translator.translate("Data Folder");
+    box.text = mergeString(s_.translator.translate("The users file %1 holds no users while %2 "
+                                                   "holds data. Nothing has been changed."),
+                           {s_.store.usersFile().string(), s_.store.dataFile().string()}) +
+               "\n" + restoreAdvice(folder, "USERS", s_.translator);
+    s_.prompter.show(box);
+    s_.prompter.endProgram(box.text);
+    return true;
 }
 
 void Startup::addSettingsRecord() {
@@ -131,7 +161,11 @@ void Startup::resetUserGroups(const std::string& group) {
 
     UserGroup allUsers;
     allUsers.Group = group;
-    if (Error e = s_.store.add(allUsers); e && stopOn(e, labelOf(TableId::UserGroups))) return;
+    if (Error e = s_.store.add(allUsers)) {
+        if (stopOn(e, labelOf(TableId::UserGroups))) return;
+    } else {
+        s_.store.setInstallationValue(kAllUsersGroupValue, group);
+    }
     UsGrpUser member;
     member.Group = group;
     member.UserName = std::string(kFirstUserName);
@@ -148,43 +182,62 @@ void Startup::resetUserGroups(const std::string& group) {
     }
 }
 
-void Startup::ensureAllUsersGroup() {
-    const std::string group = allUsersGroup(s_.translator);
+bool Startup::groupExists(const std::string& group) {
     UserGroup found;
     found.Group = group;
-    Error e = s_.store.get("GROUP_KEY", found);
-    if (e.ok()) return;
-    if (e.code != store::kNoRecord) {
-        stopOn(e, labelOf(TableId::UserGroups));
+    return s_.store.get("GROUP_KEY", found).ok();
+}
+
+// The group is found under the name it was stored with, whatever language this station runs in;
+// an installation from before that name was recorded has it under this station's translation or
+// under the English text. Only when none exists is it made, in one transaction holding every
+// membership, so that its cost does not grow with the number of commits.
+void Startup::ensureAllUsersGroup() {
+    std::string stored;
+    if (!s_.store.installationValue(kAllUsersGroupValue, stored).ok()) stored.clear();
+    const std::string current = allUsersGroup(s_.translator);
+    for (const std::string& candidate : {stored, current, allUsersGroup(IdentityTranslator())}) {
+        if (candidate.empty() || !groupExists(candidate)) continue;
+        if (candidate != stored) s_.store.setInstallationValue(kAllUsersGroupValue, candidate);
         return;
     }
-    UserGroup allUsers;
-    allUsers.Group = group;
-    if (Error added = s_.store.add(allUsers)) {
-        stopOn(added, labelOf(TableId::UserGroups));  // no members for a group that is not there
+    if (Error e = addGroupOfEveryUser(current); e) {
+        if (s_.store.inTransaction()) s_.store.rollback();
+        stopOn(e, labelOf(failedTable_));
         return;
     }
     result_.allUsersGroupAdded = true;
+}
 
+Error Startup::addGroupOfEveryUser(const std::string& group) {
+    failedTable_ = TableId::UserGroups;
+    if (Error e = s_.store.begin({TableId::UserGroups, TableId::UsGrpUsers})) return e;
+    UserGroup allUsers;
+    allUsers.Group = group;
+    if (Error e = s_.store.add(allUsers)) return e;  // no members for a group that is not there
+
+    failedTable_ = TableId::Users;
     store::Cursor users(store::ReadOrder{TableId::Users, ""});
     s_.store.setToStart(users);
-    store::StoredRow row;
+    std::vector<store::StoredRow> page;
     while (true) {
-        Error read = s_.store.next(users, row);
-        if (read.code == store::kEndOfFile) return;
-        if (read) {
-            stopOn(read, labelOf(TableId::Users));
-            return;
+        Error read = s_.store.nextPage(users, 256, page);
+        if (read.code == store::kEndOfFile) break;
+        if (read) return read;
+        failedTable_ = TableId::UsGrpUsers;
+        for (const store::StoredRow& row : page) {
+            UsGrpUser member;
+            member.Group = group;
+            member.UserName = store::fromRow<User>(row.row).UserName;
+            // A membership left from an earlier group of that name already says what is wanted.
+            Error added = s_.store.add(member);
+            if (added && added.code != store::kDuplicateKey) return added;
         }
-        UsGrpUser member;
-        member.Group = group;
-        member.UserName = store::fromRow<User>(row.row).UserName;
-        // A membership left from an earlier group of that name already says what is wanted.
-        Error added = s_.store.add(member);
-        if (added && added.code != store::kDuplicateKey &&
-            stopOn(added, labelOf(TableId::UsGrpUsers)))
-            return;
+        failedTable_ = TableId::Users;
     }
+    failedTable_ = TableId::UserGroups;
+    if (Error e = s_.store.setInstallationValue(kAllUsersGroupValue, group)) return e;
+    return s_.store.commit();
 }
 
 void Startup::readSettings() {

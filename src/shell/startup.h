@@ -38,6 +38,9 @@ struct StartupResult {
     bool settingsRead = false;        // the settings record is in the session's SYSTEMPREF buffer
 };
 
+// The installation value holding the name the group of every user was stored under.
+inline constexpr std::string_view kAllUsersGroupValue = "all-users-group";
+
 // The name of the group holding every user: the translation of "All users", cut to the width of
 // USG:Group so that it reads back exactly as it is stored.
 std::string allUsersGroup(const Translator& translator);
@@ -64,17 +67,24 @@ class Startup {
   private:
     // Shows a stop with the error text and a table label; true when the program was ended.
     bool stopOn(const store::Error& error, std::string_view label);
+    // True (and the program ended) when USERS is empty while the data file holds data.
+    bool usersLost();
     void addSettingsRecord();
     void addFirstUser();
     // Empties USERGROUPS and USGRPUSERS under an exclusive open and adds the group "All users"
     // holding the first user.
     void resetUserGroups(const std::string& group);
     void ensureAllUsersGroup();
+    bool groupExists(const std::string& group);
+    // Adds the group and every user as its member in one transaction, recording its name; on an
+    // error the transaction is left to the caller to roll back, failedTable_ naming the table.
+    store::Error addGroupOfEveryUser(const std::string& group);
     void readSettings();
 
     Session& s_;
     StartupOptions options_;
     StartupResult result_;
+    store::TableId failedTable_ = store::TableId::UserGroups;
 };
 
 }  // namespace tp::shell

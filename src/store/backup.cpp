@@ -1,7 +1,8 @@
 // The backup check and the copies. The Store's own connection is not used for the copies: it holds
 // both files for this station's work, so the snapshots are read through a separate read-only
 // connection that attaches the files, which cannot change them and sees them as any other station
-// would. Copies go to a temporary name next to the target and are renamed into place when complete.
+// would. Copies go to temporary names next to their targets, are checked, and only when both are
+// sound do the generations rotate: a failed or damaged copy never costs an older good one.
 #include "store/backup.h"
 
 #include <SQLiteCpp/Backup.h>
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -51,8 +55,8 @@ struct Snapshot {
     bool readable = false;
 };
 
-// Copies one attached file into its temporary file and renames that to the target. Throws on any
-// failure; the caller removes the temporary file then.
+// Copies one attached file into its temporary file. Throws on any failure; the caller removes the
+// temporary file then.
 void copyInto(SQLite::Database& source, Snapshot& s, std::int64_t& pagesDone,
               std::int64_t pagesTotal, const BackupProgress& progress) {
     {
@@ -71,21 +75,41 @@ void copyInto(SQLite::Database& source, Snapshot& s, std::int64_t& pagesDone,
         if (rc != SQLITE_DONE) throw SQLite::Exception("snapshot interrupted", rc);
         pagesDone = before + s.pages;
     }
-    fs::rename(s.temp, s.target);
+}
+
+// The result of SQLite's quick check of a finished copy: empty when the copy is sound.
+std::string damageIn(const fs::path& copy) {
+    try {
+        SQLite::Database db(copy.string(), SQLite::OPEN_READONLY);
+        std::string verdict;
+        SQLite::Statement check(db, "PRAGMA quick_check");
+        while (check.executeStep()) {
+            const std::string line = check.getColumn(0).getString();
+            if (line != "ok") verdict += (verdict.empty() ? "" : "; ") + line;
+        }
+        return verdict;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// Both copies made and sound: each older generation moves down and the copy takes its place.
+// Renames within one folder, so a generation is never a partly written file.
+void rotateInto(const std::vector<Snapshot>& snapshots, const fs::path& folder) {
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        const std::string base = kFileNames[i];
+        std::error_code ignored;
+        fs::remove(folder / (base + ".BAK"), ignored);
+        fs::rename(folder / (base + ".BK1"), folder / (base + ".BAK"), ignored);
+        fs::rename(snapshots[i].temp, snapshots[i].target);
+    }
 }
 
 }  // namespace
 
-bool makeBackupFiles(const fs::path& folder, int lockWaitMs, const BackupProgress& progress) {
-    // Rotation first: the newest copy becomes the older generation.
-    for (const char* name : kFileNames) {
-        const std::string base = name;
-        removeQuietly(folder / (base + ".BAK"));
-        std::error_code ignored;
-        fs::rename(folder / (base + ".BK1"), folder / (base + ".BAK"), ignored);
-    }
+BackupFiles makeBackupFiles(const fs::path& folder, int lockWaitMs,
+                            const BackupProgress& progress) {
     if (progress) progress(0);
-
     const std::string tag =
         std::to_string(::getpid()) + "-" +
         std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
@@ -96,20 +120,28 @@ bool makeBackupFiles(const fs::path& folder, int lockWaitMs, const BackupProgres
                              folder / (base + ".BK1"), folder / (base + ".BK1." + tag + ".tmp")});
     }
 
-    bool complete = true;
+    BackupFiles result;
+    const auto fail = [&](const Snapshot& s, const std::string& why) {
+        if (result.complete) result.failure = s.source.filename().string() + ": " + why;
+        result.complete = false;
+    };
     try {
         // Attached files inherit the read-only open of the (empty, in-memory) main database.
         SQLite::Database source(":memory:", SQLite::OPEN_READONLY);
         sqlite3_busy_handler(source.getHandle(), pollForLock, &lockWaitMs);
         for (Snapshot& s : snapshots) {
             std::error_code ec;
-            if (!fs::is_regular_file(s.source, ec)) continue;
+            if (!fs::is_regular_file(s.source, ec)) {
+                fail(s, "missing");
+                continue;
+            }
             try {
                 SQLite::Statement attach(source, "ATTACH DATABASE ? AS " + s.schema);
                 attach.bind(1, s.source.string());
                 attach.exec();
                 s.readable = true;
-            } catch (const SQLite::Exception&) {  // not reported; the other file is still copied
+            } catch (const SQLite::Exception& e) {
+                fail(s, e.what());
             }
         }
         // One read transaction over both files: reading each file's page count takes its read
@@ -122,32 +154,38 @@ bool makeBackupFiles(const fs::path& folder, int lockWaitMs, const BackupProgres
                 source.exec("SELECT count(*) FROM " + s.schema + ".sqlite_master");
                 s.pages = source.execAndGet("PRAGMA " + s.schema + ".page_count").getInt64();
                 pagesTotal += s.pages;
-            } catch (const SQLite::Exception&) {
+            } catch (const SQLite::Exception& e) {
                 s.readable = false;
+                fail(s, e.what());
             }
         }
         std::int64_t pagesDone = 0;
         for (Snapshot& s : snapshots) {
-            if (!s.readable) {
-                complete = false;
-                continue;
-            }
+            if (!s.readable || !result.complete) continue;
             removeQuietly(s.temp);
             try {
                 copyInto(source, s, pagesDone, pagesTotal, progress);
-            } catch (const std::exception&) {
-                complete = false;
+            } catch (const std::exception& e) {
+                fail(s, e.what());
             }
-            removeQuietly(s.temp);
         }
         source.exec("COMMIT");
-    } catch (const std::exception&) {
-        complete = false;
-        for (const Snapshot& s : snapshots)
-            removeQuietly(s.temp);
+    } catch (const std::exception& e) {
+        if (result.complete) result.failure = e.what();
+        result.complete = false;
     }
+    for (const Snapshot& s : snapshots) {
+        if (!result.complete) break;
+        if (std::string damage = damageIn(s.temp); !damage.empty()) {
+            result.damaged = true;
+            fail(s, damage);
+        }
+    }
+    if (result.complete) rotateInto(snapshots, folder);
+    for (const Snapshot& s : snapshots)
+        removeQuietly(s.temp);
     if (progress) progress(100);
-    return complete;
+    return result;
 }
 
 bool Backup::due(const SystemPref& settings, Long today, Long now) {
@@ -157,11 +195,36 @@ bool Backup::due(const SystemPref& settings, Long today, Long now) {
     return elapsed > std::int64_t{settings.BackupHours} * kHundredthsPerHour;
 }
 
-void Backup::makeCopies(const BackupProgress& progress) {
+int removeStaleSuperJournals(Store& store) {
+    const fs::path folder = store.options().folder;
+    // Under this station's write locks on both files no other commit is under way, and reading
+    // the files to take the locks has rolled back any hot journal (dropping those whose
+    // super-journal says the commit was done).
+    if (store.begin(std::span<const TableId>{}, store.options().lockWaitMs)) return 0;
+    std::string journals;
+    for (const char* name : {"TPLDATA.DAT-journal", "USERS.DAT-journal"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        journals.append(std::istreambuf_iterator<char>(in), {});
+    }
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("TPLDATA.DAT-mj")) continue;
+        if (journals.find(name) != std::string::npos) continue;  // a journal still names it
+        std::error_code ignored;
+        if (fs::remove(entry.path(), ignored)) ++removed;
+    }
+    store.rollback();
+    return removed;
+}
+
+BackupFiles Backup::makeCopies(const BackupProgress& progress) {
     for (const TableDef* def : allTables())
         while (store_.useCount(def->id) > 0)
             store_.close(def->id);
-    makeBackupFiles(store_.options().folder, store_.options().lockWaitMs, progress);
+    removeStaleSuperJournals(store_);
+    return makeBackupFiles(store_.options().folder, store_.options().lockWaitMs, progress);
 }
 
 BackupOutcome Backup::checkAndRun(const BackupProgress& progress) {
@@ -207,7 +270,7 @@ BackupOutcome Backup::checkAndRun(const BackupProgress& progress) {
         store_.close(TableId::SystemPref);
         return out;
     }
-    makeCopies(progress);
+    out.copies = makeCopies(progress);
     out.backedUp = true;
     return out;
 }

@@ -18,8 +18,16 @@ namespace tp::store {
 // Receives the share of the copying done, 0 to 100.
 using BackupProgress = std::function<void(int percent)>;
 
+// What became of the copies of one backup.
+struct BackupFiles {
+    bool complete = true;  // both copies made, checked sound and rotated into place
+    bool damaged = false;  // a copy failed SQLite's quick check: its source file is damaged
+    std::string failure;   // the first file that failed and why (English, for the message)
+};
+
 struct BackupOutcome {
-    bool backedUp = false;  // the settings were stamped and the copies made
+    bool backedUp = false;  // the settings were stamped and the copies attempted
+    BackupFiles copies;     // when backedUp: whether the copies were made
     // The settings record could not be read or written: the caller shows a stop with stopText
     // (the store's error text followed by "2 SYSTEMPREF") and offers to end the program.
     std::optional<Error> stop;
@@ -39,7 +47,7 @@ class Backup {
     BackupOutcome checkAndRun(const BackupProgress& progress = {});
 
     // Closes every table this station uses and makes the copies (see makeBackupFiles).
-    void makeCopies(const BackupProgress& progress = {});
+    BackupFiles makeCopies(const BackupProgress& progress = {});
 
     // True when the interval is above 0 and strictly more than that many hours have passed since
     // the stamped date and time, counted exactly in hundredths of a second. A date in the future
@@ -51,13 +59,19 @@ class Backup {
     const Clock& clock_;
 };
 
-// The file steps of a backup in the data folder, for TPLDATA and USERS: delete X.BAK, rename X.BK1
-// to X.BAK, snapshot X.DAT to X.BK1. Both snapshots are taken in one read transaction over both
-// files, so a transaction spanning the two files is in both copies or in neither; other stations'
-// commits wait for it within their lock wait (lockWaitMs) while it runs. A failed step is not
-// reported and does not stop the steps after it; a failed snapshot leaves no temporary file. True
-// when both snapshots were made.
-bool makeBackupFiles(const std::filesystem::path& folder, int lockWaitMs,
-                     const BackupProgress& progress = {});
+// The file steps of a backup in the data folder, for TPLDATA and USERS as one pair: snapshot X.DAT
+// to a temporary file, check the copy with SQLite's quick check, and only when both copies are
+// made and sound delete X.BAK, rename X.BK1 to X.BAK and the copy to X.BK1. Both snapshots are
+// taken in one read transaction over both files, so a transaction spanning the two files is in
+// both copies or in neither; other stations' commits wait for it within their lock wait
+// (lockWaitMs) while it runs. A failed or damaged copy leaves both older generations of both files
+// as they were and no temporary file, and is reported in the result.
+BackupFiles makeBackupFiles(const std::filesystem::path& folder, int lockWaitMs,
+                            const BackupProgress& progress = {});
+
+// Removes the super-journals (TPLDATA.DAT-mj...) that writers killed during a two-file commit
+// left behind and that no journal names any more; run at backup time under this station's write
+// locks on both files. Returns the number removed (0 when the locks could not be had).
+int removeStaleSuperJournals(Store& store);
 
 }  // namespace tp::store

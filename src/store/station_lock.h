@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace tp::store {
 
@@ -15,7 +16,9 @@ class StationLock {
     StationLock(const StationLock&) = delete;
     StationLock& operator=(const StationLock&) = delete;
 
-    bool openFile(const std::filesystem::path& path);
+    // Opens (creating, writable by the folder's group) the lock file for writing. Empty when done,
+    // else why not, naming the file and its permissions: a station never runs without its locks.
+    std::string openFile(const std::filesystem::path& path);
     // Takes the table's byte shared or exclusive, waiting up to waitMs; false when others hold it.
     bool acquire(int table, bool exclusive, int waitMs);
     void release(int table);

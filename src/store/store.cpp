@@ -57,6 +57,10 @@ Error Store::Impl::fromException(const std::exception& e) const {
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return Error::of(kAccessDenied, se->what());
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            noteDamage(se->what());
+            break;
         default:
             break;
     }
@@ -64,6 +68,11 @@ Error Store::Impl::fromException(const std::exception& e) const {
 }
 
 Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& attachPath) {
+    preparing = true;
+    struct Preparing {
+        bool& flag;
+        ~Preparing() { flag = false; }
+    } preparingNow{preparing};
     Error result;
     try {
         if (!attachPath.empty()) {
@@ -101,6 +110,66 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Store::Impl::runReturning(
     while (st.executeStep())
         if (!first) first.emplace(st.getColumn(0).getInt64(), st.getColumn(1).getInt64());
     return first;
+}
+
+// A file that cannot be used is remembered and reported when one of its tables is opened, so that
+// the open routine can name the table and end the program cleanly. A damaged users file is detached
+// again so that it cannot make the data file unusable too. A file another station held locked is
+// tried again at the next open of one of its tables, within that open's wait: a lock of a moment at
+// connect must not make the whole run fail.
+Error Store::Impl::prepareFiles() {
+    const auto pending = [&](FileId file) {
+        const int i = static_cast<int>(file);
+        return !prepared[i] || fileError[i].code == kFileLocked;
+    };
+    auto& dataError = fileError[static_cast<int>(FileId::Data)];
+    auto& usersError = fileError[static_cast<int>(FileId::Users)];
+    if (pending(FileId::Data)) {
+        prepared[static_cast<int>(FileId::Data)] = true;
+        dataError = prepareFile("main", {});
+        if (dataError) {
+            usersError = dataError;
+            return {};
+        }
+    }
+    if (pending(FileId::Users)) {
+        prepared[static_cast<int>(FileId::Users)] = true;
+        usersError = prepareFile("users", options.folder / "USERS.DAT");
+    }
+    try {
+        for (const TableDef* def : allTables())
+            if (def->encrypted && !fileError[static_cast<int>(def->file)])
+                db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) +
+                         " (" + mirrorColumnsDdl(*def) + ")");
+    } catch (const std::exception& e) {
+        return fromException(e);
+    }
+    return {};
+}
+
+// A file that cannot be prepared is not used at all (its tables report the error when opened), so
+// damage found while preparing is left to that report.
+void Store::Impl::noteDamage(const std::string& what) const {
+    if (damage || !db || preparing) return;
+    Damage found{options.folder / "TPLDATA.DAT", what};
+    using Named = std::pair<const char*, const char*>;
+    for (const auto& [schema, name] : {Named{"main", "TPLDATA.DAT"}, Named{"users", "USERS.DAT"}}) {
+        try {
+            const std::string verdict =
+                db->execAndGet(std::string("PRAGMA ") + schema + ".quick_check(1)").getString();
+            if (verdict == "ok") continue;
+            found = {options.folder / name, verdict};
+        } catch (const std::exception& e) {
+            found = {options.folder / name, e.what()};
+        }
+        break;
+    }
+    damage = found;
+    try {
+        db->exec("PRAGMA query_only = ON");
+    } catch (const std::exception&) {  // a connection that cannot even take this only reads
+    }
+    if (damageListener) damageListener(*damage);
 }
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -150,25 +219,12 @@ std::unique_ptr<Store> Store::connect(const StoreOptions& options, Error& error)
         error = Error::of(kAccessDenied, e.what());
         return nullptr;
     }
-    s.lock.openFile(options.folder / "TPLDATA.LCK");
-    // A file that cannot be used is remembered and reported when one of its tables is opened, so
-    // that the open routine can name the table and end the program cleanly. A damaged users file is
-    // detached again so that it cannot make the data file unusable too.
-    auto& dataError = s.fileError[static_cast<int>(FileId::Data)];
-    auto& usersError = s.fileError[static_cast<int>(FileId::Users)];
-    dataError = s.prepareFile("main", {});
-    if (dataError) {
-        usersError = dataError;
-        return store;
+    if (std::string why = s.lock.openFile(options.folder / "TPLDATA.LCK"); !why.empty()) {
+        error = Error::of(kAccessDenied, why);
+        return nullptr;
     }
-    usersError = s.prepareFile("users", options.folder / "USERS.DAT");
-    try {
-        for (const TableDef* def : allTables())
-            if (def->encrypted && !s.fileError[static_cast<int>(def->file)])
-                s.db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) +
-                           " (" + mirrorColumnsDdl(*def) + ")");
-    } catch (const std::exception& e) {
-        error = s.fromException(e);
+    if (Error e = s.prepareFiles()) {
+        error = e;
         return nullptr;
     }
     return store;
@@ -385,6 +441,56 @@ Error Store::begin(std::span<const TableId> tables, int waitMs) {
         }
         impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
         ++impl_->txDepth;
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+void Store::setDamageListener(DamageListener listener) {
+    impl_->damageListener = std::move(listener);
+    if (impl_->damage && impl_->damageListener) impl_->damageListener(*impl_->damage);
+}
+
+const std::optional<Damage>& Store::damage() const {
+    return impl_->damage;
+}
+
+Error Store::quickCheck(FileId file, std::string& verdict) {
+    const char* schema = file == FileId::Users ? "users" : "main";
+    try {
+        verdict.clear();
+        SQLite::Statement check(*impl_->db, std::string("PRAGMA ") + schema + ".quick_check");
+        while (check.executeStep())
+            verdict += (verdict.empty() ? "" : "\n") + check.getColumn(0).getString();
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+// Installation values live under "install." in _tp_meta, apart from the owner key's entries.
+Error Store::installationValue(std::string_view name, std::string& value) {
+    try {
+        SQLite::Statement& st =
+            impl_->statement("SELECT value FROM main._tp_meta WHERE name = 'install.' || ?");
+        st.bind(1, std::string(name));
+        if (!st.executeStep()) return Error::of(kNoRecord, std::string(name));
+        value = st.getColumn(0).getString();
+        st.reset();
+        return {};
+    } catch (const std::exception& e) {
+        return impl_->fromException(e);
+    }
+}
+
+Error Store::setInstallationValue(std::string_view name, std::string_view value) {
+    try {
+        SQLite::Statement& st = impl_->statement(
+            "INSERT OR REPLACE INTO main._tp_meta (name, value) VALUES ('install.' || ?, ?)");
+        st.bind(1, std::string(name));
+        st.bind(2, std::string(value));
+        st.exec();
         return {};
     } catch (const std::exception& e) {
         return impl_->fromException(e);

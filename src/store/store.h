@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -35,6 +36,13 @@ struct StoreOptions {
     int lockWaitMs = 2000;                     // how long a write waits for other stations' locks
     KdfParams kdf = KdfParams::interactive();  // cost of the key derivation for new files
 };
+
+// A data file found damaged: SQLite reported it malformed or not a database.
+struct Damage {
+    std::filesystem::path file;  // TPLDATA.DAT or USERS.DAT
+    std::string detail;          // SQLite's words (the quick check's first finding)
+};
+using DamageListener = std::function<void(const Damage&)>;
 
 // A record read from a table, with where it is stored and the version read. A put of a record read
 // with watch fails with 89 when another station wrote it in between.
@@ -182,6 +190,22 @@ class Store {
     Error commit();
     Error rollback();
     bool inTransaction() const;
+
+    // ---- Damage ----
+    // The first time SQLite reports a file malformed or not a database, the store finds out which
+    // file it is (a quick check of each), stops writing (every later write fails with 5) and tells
+    // the listener once. The store shows nothing itself.
+    void setDamageListener(DamageListener listener);
+    const std::optional<Damage>& damage() const;
+    // SQLite's quick check of one file ("ok" when sound), for an administrator's check.
+    Error quickCheck(FileId file, std::string& verdict);
+
+    // ---- Installation values ----
+    // Named values of the installation kept in the data file's bookkeeping beside the tables (the
+    // stored name of the group that holds every user). 35 when the name holds no value. A write
+    // inside an open transaction is part of it.
+    Error installationValue(std::string_view name, std::string& value);
+    Error setInstallationValue(std::string_view name, std::string_view value);
 
     // ---- Typed convenience ----
     template <class T>

@@ -128,6 +128,11 @@ struct Store::Impl {
     std::array<TableState, kTableCount> tables{};
     std::array<Mirror, kTableCount> mirrors{};
     std::array<Error, 2> fileError{};  // a file that could not be prepared (not a database, ...)
+    std::array<bool, 2> prepared{};    // preparation of the file was tried
+    // Set once SQLite reported damage; from then on the connection only reads.
+    mutable std::optional<Damage> damage;
+    DamageListener damageListener;
+    bool preparing = false;  // inside prepareFile
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
     std::unordered_map<std::string, PreparedRead> reads;  // declared after db: finalized first
     std::array<std::string, kTableCount> selectLists;     // made on first use
@@ -147,12 +152,17 @@ struct Store::Impl {
     // "_rid", "_version" and every value column of a table, in slot order.
     const std::string& selectList(const TableDef& def);
     Error fromException(const std::exception& e) const;
+    // After SQLite reported a file damaged: which one, stop writing, tell the listener (once).
+    void noteDamage(const std::string& what) const;
     // Runs an INSERT/UPDATE ... RETURNING "_rid", "_version" to its end; the first row returned.
     std::optional<std::pair<std::int64_t, std::int64_t>> runReturning(SQLite::Statement& st);
     void wrote() { ++writeGeneration; }
 
     // Attaches (when a path is given) and migrates one file; the error that makes it unusable.
     Error prepareFile(const char* schema, const std::filesystem::path& attachPath);
+    // Prepares the files not prepared yet, or left locked by another station; the error returned
+    // makes the connection unusable (each file's own failure is kept in fileError).
+    Error prepareFiles();
 
     // Structure (store_schema.cpp)
     Error checkStructure(const TableDef& def);

@@ -186,6 +186,8 @@ std::string mirrorColumnsDdl(const TableDef& def) {
 
 Error Store::Impl::checkStructure(const TableDef& def) {
     const Error& fe = fileError[static_cast<int>(def.file)];
+    if (fe.code == kFileLocked)
+        if (Error e = prepareFiles()) return e;
     if (fe) return fe;
     try {
         const char* schema = schemaOf(def);

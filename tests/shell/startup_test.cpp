@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/station_harness.h"
 #include "shell/translation.h"
 #include "store/crypto.h"
+#include "support/station_harness.h"
 
 namespace tp::shell {
 namespace {
@@ -155,7 +155,16 @@ TEST(Startup, ASecondStationStartsRightAfterTheFirstStationsFirstRun) {
     EXPECT_TRUE(second.store->add(g).ok());
 }
 
-TEST(Startup, AChangedTranslationOfAllUsersAddsAGroupHoldingEveryUser) {
+// SQLite's file change counter (header bytes 24-27): one more for every committed write.
+std::uint32_t commitsOf(const std::filesystem::path& file) {
+    const std::string bytes = fileBytes(file);
+    std::uint32_t n = 0;
+    for (int i = 24; i < 28; ++i)
+        n = (n << 8) | static_cast<unsigned char>(bytes.at(i));
+    return n;
+}
+
+TEST(Startup, AStationInAnotherLanguageKeepsTheGroupOfAllUsersUnderItsStoredName) {
     tp::test::TempFolder folder;
     {
         Station english(folder.path());
@@ -173,16 +182,47 @@ TEST(Startup, AChangedTranslationOfAllUsersAddsAGroupHoldingEveryUser) {
     {
         Station station(folder.path(), &other);
         EXPECT_EQ(station.session.statusTexts.added, "L’enregistrement sera ajouté");
-        EXPECT_TRUE(station.start().allUsersGroupAdded);
-        EXPECT_EQ(membersOf(*station.store, stored),
-                  (std::vector<std::string>{"AAAAAAAAAAAAAAA", "bob", "Cleo"}));
+        EXPECT_FALSE(station.start().allUsersGroupAdded);
+        EXPECT_EQ(countOf(*station.store, TableId::UserGroups), 1);
         EXPECT_EQ(membersOf(*station.store, "All users"),
                   std::vector<std::string>{"AAAAAAAAAAAAAAA"});
     }
     Station again(folder.path(), &other);
     EXPECT_FALSE(again.start().allUsersGroupAdded);
-    EXPECT_EQ(countOf(*again.store, TableId::UserGroups), 2);
-    EXPECT_EQ(countOf(*again.store, TableId::UsGrpUsers), 4);
+    EXPECT_EQ(countOf(*again.store, TableId::UserGroups), 1);
+}
+
+// A missing group of all users is made with every member in one commit, whatever their number,
+// under this station's translation, which is then its stored name.
+TEST(Startup, AMissingGroupOfAllUsersIsMadeInOneCommit) {
+    tp::test::TempFolder folder;
+    std::vector<std::string> everyone{"AAAAAAAAAAAAAAA"};
+    {
+        Station first(folder.path());
+        first.start();
+        for (int i = 0; i < 40; ++i) {
+            User u = userNamed("user" + std::to_string(i));
+            ASSERT_TRUE(first.store->add(u).ok());
+            everyone.push_back(u.UserName);
+        }
+        ASSERT_TRUE(first.store->execRaw("DELETE FROM USERGROU").ok());
+        ASSERT_TRUE(first.store->execRaw("DELETE FROM USGRPUSE").ok());
+        ASSERT_TRUE(first.store->execRaw("DELETE FROM _tp_meta WHERE name LIKE 'install.%'").ok());
+    }
+    test::MapTranslator other;
+    other.texts = {{"All users", "Tous"}};
+    const std::uint32_t before = commitsOf(folder.path() / "TPLDATA.DAT");
+    const std::uint32_t usersBefore = commitsOf(folder.path() / "USERS.DAT");
+    {
+        Station station(folder.path(), &other);
+        EXPECT_TRUE(station.start().allUsersGroupAdded);
+        EXPECT_EQ(membersOf(*station.store, "Tous"), everyone);
+    }
+    EXPECT_EQ(commitsOf(folder.path() / "TPLDATA.DAT") - before, 1u);
+    EXPECT_EQ(commitsOf(folder.path() / "USERS.DAT"), usersBefore);
+    Station english(folder.path());
+    EXPECT_FALSE(english.start().allUsersGroupAdded);  // the stored name, not "All users"
+    EXPECT_EQ(countOf(*english.store, TableId::UserGroups), 1);
 }
 
 TEST(Startup, EveryShippedTranslationOfAllUsersFitsTheGroupName) {
@@ -271,6 +311,50 @@ TEST(Startup, AFailedAddIsAStopThatEndsTheProgramOrGoesOn) {
             a.store->count(counted[i], n);
             EXPECT_EQ(n, c.counts[i]) << store::tableDef(counted[i]).label;
         }
+    }
+}
+
+}  // namespace
+}  // namespace tp::shell
+
+namespace tp::shell {
+namespace {
+
+// A users file lost or emptied beside a data file that holds data is no new installation: the start
+// stops naming the file and its backups, and neither the default administrator comes back nor are
+// the groups emptied.
+TEST(Startup, AUsersFileWithoutUsersBesideDataStopsAndChangesNothing) {
+    for (const bool removeFile : {true, false}) {
+        SCOPED_TRACE(removeFile ? "file removed" : "users deleted");
+        tp::test::TempFolder folder;
+        {
+            Station first(folder.path());
+            first.start();
+            UserGroup office;
+            office.Group = "Office";
+            ASSERT_TRUE(first.store->add(office).ok());
+            if (!removeFile) {
+                store::Cursor c(store::ReadOrder{TableId::Users, ""});
+                first.store->setToStart(c);
+                store::StoredRow row;
+                while (first.store->next(c, row).ok())
+                    ASSERT_TRUE(first.store->remove(TableId::Users, row.stamp).ok());
+            }
+        }
+        std::ofstream(folder.path() / "USERS.BAK") << "an older copy";
+        if (removeFile) std::filesystem::remove(folder.path() / "USERS.DAT");
+
+        Station again(folder.path());
+        Startup startup(again.session);
+        EXPECT_TRUE(startup.openTables().ended);
+        ASSERT_EQ(again.prompter.shown.size(), 1u);
+        const std::string& text = again.prompter.shown[0].text;
+        EXPECT_NE(text.find("USERS.DAT holds no users"), std::string::npos) << text;
+        EXPECT_NE(text.find("USERS.BAK"), std::string::npos) << text;
+        EXPECT_EQ(again.prompter.endings.size(), 1u);
+        EXPECT_EQ(countOf(*again.store, TableId::Users), 0);
+        EXPECT_EQ(countOf(*again.store, TableId::UserGroups), 2);
+        EXPECT_EQ(countOf(*again.store, TableId::UsGrpUsers), 1);
     }
 }
 

@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -75,6 +78,11 @@ bool hasTempFile(const fs::path& folder) {
     for (const auto& name : filesIn(folder))
         if (name.ends_with(".tmp") || name.ends_with("-journal")) return true;
     return false;
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::int64_t rowsIn(const fs::path& file, TableId table) {
@@ -342,7 +350,7 @@ TEST(BackupStop, SettingsHeldByAnotherStationsWriteStop) {
 
 // ---- Failed copies ----
 
-TEST(BackupFiles, AFileThatCannotBeCopiedLeavesNoTemporaryFile) {
+TEST(BackupFiles, AFileThatCannotBeCopiedKeepsBothGenerationsAndLeavesNoTemporaryFile) {
     struct Case {
         const char* what;
         const char* usersContent;  // nullptr: no USERS.DAT at all
@@ -362,15 +370,81 @@ TEST(BackupFiles, AFileThatCannotBeCopiedLeavesNoTemporaryFile) {
         std::ofstream(dir / "USERS.BK1") << "older copy";
         std::ofstream(dir / "USERS.BAK") << "oldest copy";
 
-        EXPECT_FALSE(makeBackupFiles(dir, 100));
-        EXPECT_EQ(contents(dir / "TPLDATA.BK1"), contents(dir / "TPLDATA.DAT"));
-        EXPECT_FALSE(fs::exists(dir / "USERS.BK1"));
-        std::ifstream rotated(dir / "USERS.BAK");
-        std::string text;
-        std::getline(rotated, text);
-        EXPECT_EQ(text, "older copy");
+        const BackupFiles made = makeBackupFiles(dir, 100);
+        EXPECT_FALSE(made.complete);
+        EXPECT_NE(made.failure.find("USERS.DAT"), std::string::npos) << made.failure;
+        // The pair stays as it was: no copy of the data file without its users file.
+        EXPECT_FALSE(fs::exists(dir / "TPLDATA.BK1"));
+        EXPECT_EQ(bytesOf(dir / "USERS.BK1"), "older copy");
+        EXPECT_EQ(bytesOf(dir / "USERS.BAK"), "oldest copy");
         EXPECT_FALSE(hasTempFile(dir));
     }
+}
+
+}  // namespace
+}  // namespace tp::store
+
+namespace tp::store {
+namespace {
+
+// Makes a data folder with both files and two generations of sound copies.
+void folderWithTwoGenerations(const fs::path& dir) {
+    {
+        auto s = connectStation(dir);
+        openTables(*s, {TableId::People, TableId::Users});
+        for (int i = 0; i < 300; ++i) {
+            Person p;
+            p.ShortName = "person" + std::to_string(i);
+            p.PersonNumber = i + 1;
+            ASSERT_TRUE(s->add(p).ok());
+        }
+    }
+    ASSERT_TRUE(makeBackupFiles(dir, 100).complete);
+    ASSERT_TRUE(makeBackupFiles(dir, 100).complete);
+}
+
+std::map<std::string, std::string> generations(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const char* name : {"TPLDATA.BK1", "TPLDATA.BAK", "USERS.BK1", "USERS.BAK"})
+        out[name] = bytesOf(dir / name);
+    return out;
+}
+
+TEST(BackupFiles, CopiesThatCannotBeTakenTwiceInARowKeepBothGenerations) {
+    TempFolder folder;
+    const fs::path dir = folder.path();
+    folderWithTwoGenerations(dir);
+    const auto before = generations(dir);
+    SQLite::Database holder((dir / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
+    holder.exec("BEGIN EXCLUSIVE");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const BackupFiles made = makeBackupFiles(dir, 20);
+        EXPECT_FALSE(made.complete);
+        EXPECT_FALSE(made.damaged);
+        EXPECT_EQ(generations(dir), before);
+        EXPECT_FALSE(hasTempFile(dir));
+    }
+    holder.exec("ROLLBACK");
+}
+
+TEST(BackupFiles, ADamagedDataFileIsReportedAndNotCopiedOverTheGoodGenerations) {
+    TempFolder folder;
+    const fs::path dir = folder.path();
+    folderWithTwoGenerations(dir);
+    const auto before = generations(dir);
+    {
+        std::fstream f(dir / "TPLDATA.DAT", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(dir / "TPLDATA.DAT") / 2));
+        std::mt19937 random(13);
+        for (int i = 0; i < 4096; ++i)
+            f.put(static_cast<char>(random()));
+    }
+    const BackupFiles made = makeBackupFiles(dir, 100);
+    EXPECT_FALSE(made.complete);
+    EXPECT_TRUE(made.damaged);
+    EXPECT_NE(made.failure.find("TPLDATA.DAT"), std::string::npos) << made.failure;
+    EXPECT_EQ(generations(dir), before);
+    EXPECT_FALSE(hasTempFile(dir));
 }
 
 }  // namespace

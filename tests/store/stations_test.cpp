@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -26,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "store/backup.h"
 #include "support/store_fixture.h"
 
 extern char** environ;
@@ -389,6 +391,76 @@ TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
     EXPECT_GT(interrupted, 0) << "no kill ever cut a transaction: the test proves nothing";
     EXPECT_TRUE(sawAdd && sawDelete && sawRename)
         << "the writer did not get every kind of cascade done between the kills";
+}
+
+// The numbers of the people ("pN") and of the users ("uN") the pair writer committed, as the next
+// station sees them.
+std::pair<std::set<long>, std::set<long>> pairsIn(const std::filesystem::path& folder) {
+    auto s = test::connectStation(folder);
+    test::openTables(*s, {TableId::People, TableId::Users});
+    std::pair<std::set<long>, std::set<long>> out;
+    for (TableId table : {TableId::People, TableId::Users}) {
+        Cursor c(ReadOrder{table, ""});
+        s->setToStart(c);
+        StoredRow row;
+        while (s->next(c, row).ok()) {
+            const std::string name = table == TableId::People ? fromRow<Person>(row.row).ShortName
+                                                              : fromRow<User>(row.row).UserName;
+            (table == TableId::People ? out.first : out.second).insert(std::stol(name.substr(1)));
+        }
+    }
+    return out;
+}
+
+// Power loss is near a kill of a writer that syncs fully: the two-file commit with synchronous
+// FULL, the writer killed after a seeded number of its commits, leaves both files agreeing as the
+// next station opens them. The super-journals the kills leave are removed at the next backup.
+TEST(Stations, KilledFullySyncedTwoFileCommitsLeaveBothFilesAgreeing) {
+    const std::uint64_t seed = runSeed();
+    test::TempFolder folder;
+    {
+        auto s = test::connectStation(folder.path());
+        ASSERT_NO_FATAL_FAILURE(test::openTables(*s, {TableId::People, TableId::Users}));
+    }
+    std::mt19937_64 rng(seed);
+    std::size_t committed = 0;
+    for (int round = 0; round < 30; ++round) {
+        StationProcess writer(
+            {TP_STATION_EXE, "pair", folder.path().string(), std::to_string(seed * 1000 + round)});
+        const int commits = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < commits; ++i)
+            ASSERT_TRUE(writer.readLine().starts_with("committed"))
+                << "round " << round << ": " << exitText(writer.wait());
+        writer.kill();
+        writer.wait();
+        const auto [people, users] = pairsIn(folder.path());
+        ASSERT_EQ(people, users) << "after kill " << round;
+        ASSERT_GE(people.size(), committed + commits) << "a reported commit was lost";
+        committed = people.size();
+    }
+    auto s = test::connectStation(folder.path());
+    removeStaleSuperJournals(*s);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("TPLDATA.DAT-mj"))
+            << entry.path();
+    s.reset();
+    const auto [people, users] = pairsIn(folder.path());
+    EXPECT_EQ(people, users);
+}
+
+// Super-journals no journal names any more are removed at backup time; the data stays usable.
+TEST(Stations, LeftOverSuperJournalsAreRemovedAtBackupTime) {
+    test::TempFolder folder;
+    auto s = test::connectStation(folder.path());
+    ASSERT_NO_FATAL_FAILURE(test::openTables(*s, {TableId::People}));
+    for (const char* name : {"TPLDATA.DAT-mj1A2B3C4D", "TPLDATA.DAT-mj00FF00FF"})
+        std::ofstream(folder.path() / name)
+            << (folder.path() / "TPLDATA.DAT-journal").string() << '\0';
+    EXPECT_EQ(removeStaleSuperJournals(*s), 2);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "TPLDATA.DAT-mj1A2B3C4D"));
+    Person p;
+    p.ShortName = "after";
+    EXPECT_TRUE(s->add(p).ok());
 }
 
 // A put whose commit times out behind another station's read is not written, and its stamp stays

@@ -6,6 +6,9 @@
 //   tp_station mixed FOLDER SEED OPS   prints "ready", waits for its input to end, runs OPS
 //                                      operations and prints its report ("word values" lines)
 //   tp_station cascade FOLDER SEED     prints "started", then runs cascading changes until killed
+//   tp_station pair FOLDER SEED        with full syncing: adds a person and a user of the same
+//                                      number in one transaction over both files, printing
+//                                      "committed N" after each, until killed
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -336,8 +339,34 @@ class Station {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tp_station mixed FOLDER SEED OPS | tp_station cascade FOLDER SEED\n");
+                 "usage: tp_station mixed FOLDER SEED OPS | tp_station cascade FOLDER SEED | "
+                 "tp_station pair FOLDER SEED\n");
     return 2;
+}
+
+// The two-file commit as the program syncs it (synchronous FULL on both files): person N in
+// TPLDATA.DAT and user N in USERS.DAT, committed together or not at all.
+int runPairs(Store& store, std::uint64_t seed) {
+    for (TableId table : {TableId::People, TableId::Users})
+        if (Error o = store.open(table)) {
+            std::fprintf(stderr, "tp_station: open: %s\n", o.describe().c_str());
+            return 1;
+        }
+    for (Long n = static_cast<Long>(seed % 1000) * 100000 + 1;; ++n) {
+        if (store.begin({TableId::People, TableId::Users}, 10000)) continue;
+        Person p;
+        p.PersonNumber = n;
+        p.ShortName = "p" + std::to_string(n);
+        User u;
+        u.UserName = "u" + std::to_string(n);
+        if (store.add(p) || store.add(u)) {
+            store.rollback();
+            continue;
+        }
+        if (store.commit()) continue;
+        std::printf("committed %ld\n", static_cast<long>(n));
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace
@@ -345,8 +374,8 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 4) return usage();
     const std::string mode = argv[1];
-    if ((mode == "mixed" && argc != 5) || (mode == "cascade" && argc != 4) ||
-        (mode != "mixed" && mode != "cascade"))
+    if ((mode == "mixed" && argc != 5) || ((mode == "cascade" || mode == "pair") && argc != 4) ||
+        (mode != "mixed" && mode != "cascade" && mode != "pair"))
         return usage();
     StoreOptions options;
     options.folder = argv[2];
@@ -359,6 +388,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_station: connect: %s\n", e.describe().c_str());
         return 1;
     }
+    if (mode == "pair") return runPairs(*store, seed);
     // These workloads are about stations' locks and all-or-nothing transactions when a process
     // dies; a killed process loses nothing the kernel has accepted, so syncing to the disk would
     // only add its latency, turning the run into a queue of lock waits.

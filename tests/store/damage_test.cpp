@@ -1,0 +1,82 @@
+// A data file damaged in the middle (random bytes over a few pages): the first read that meets the
+// damage makes the store name the file, tell its listener once and stop writing, so that nothing is
+// written over a file that may be recovered; the quick check finds the damage too.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "support/store_fixture.h"
+
+namespace tp::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void damageMiddle(const fs::path& file) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+    std::mt19937 random(13);
+    for (int i = 0; i < 4096; ++i)
+        f.put(static_cast<char>(random()));
+}
+
+TEST(Damage, IsNamedReportedOnceAndStopsEveryWrite) {
+    test::TempFolder folder;
+    {
+        auto s = test::connectStation(folder.path());
+        test::openTables(*s, {TableId::Assignment});
+        ASSERT_TRUE(s->begin({TableId::Assignment}).ok());
+        for (int i = 0; i < 1500; ++i) {
+            Assignment a;
+            a.AssignNumber = i + 1;
+            a.Name = "assignment " + std::to_string(i);
+            a.UserName = "OWNER";
+            ASSERT_TRUE(s->add(a).ok());
+        }
+        ASSERT_TRUE(s->commit().ok());
+    }
+    damageMiddle(folder.path() / "TPLDATA.DAT");
+
+    auto s = test::connectStation(folder.path());
+    std::vector<Damage> told;
+    s->setDamageListener([&](const Damage& d) { told.push_back(d); });
+    test::openTables(*s, {TableId::Assignment, TableId::People});
+    Cursor all(ReadOrder{TableId::Assignment, "NUMBER_KEY"});
+    s->setToStart(all);
+    StoredRow row;
+    Error read;
+    int rows = 0;
+    while ((read = s->next(all, row)).ok())
+        ++rows;
+    EXPECT_LT(rows, 1500);
+    EXPECT_EQ(read.driverCode & 0xff, 11) << read.describe();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, folder.path() / "TPLDATA.DAT");
+    ASSERT_TRUE(s->damage());
+
+    const std::string before = bytesOf(folder.path() / "TPLDATA.DAT");
+    Person p;
+    p.ShortName = "written anyway";
+    EXPECT_EQ(s->add(p).code, kAccessDenied);
+    s->setToStart(all);
+    while (s->next(all, row).ok()) {
+    }
+    EXPECT_EQ(told.size(), 1u);  // told once
+    EXPECT_EQ(bytesOf(folder.path() / "TPLDATA.DAT"), before);
+
+    std::string verdict;
+    EXPECT_TRUE(s->quickCheck(FileId::Data, verdict).ok());
+    EXPECT_NE(verdict, "ok");
+    EXPECT_TRUE(s->quickCheck(FileId::Users, verdict).ok());
+    EXPECT_EQ(verdict, "ok");
+}
+
+}  // namespace
+}  // namespace tp::store
