@@ -41,7 +41,7 @@ TEST_P(StartLock, AFileLockedAtConnectOpensOnceTheLockIsGone) {
     test::TempFolder folder;
     {
         auto first = test::connectStation(folder.path());
-        test::openTables(*first, {TableId::Assignment, TableId::Users});
+        test::openTables(*first, {TableId::Assignment, TableId::People, TableId::Users});
     }
     ExclusiveHold hold(folder.path() / GetParam().name);
     auto store = test::connectStation(folder.path(), 50);
