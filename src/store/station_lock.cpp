@@ -44,7 +44,8 @@ std::string StationLock::openFile(const std::filesystem::path& path) {
     return detail + ": " + why;
 }
 
-bool StationLock::acquire(int table, bool exclusive, int waitMs) {
+bool StationLock::acquire(int table, bool exclusive, int waitMs,
+                          const std::function<void()>& waiting) {
     if (fd_ < 0) return false;  // never run unlocked
     struct flock fl {};
     fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
@@ -52,9 +53,10 @@ bool StationLock::acquire(int table, bool exclusive, int waitMs) {
     fl.l_start = table;
     fl.l_len = 1;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (first && waiting) waiting();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tp::store {
@@ -20,7 +21,8 @@ class StationLock {
     // else why not, naming the file and its permissions: a station never runs without its locks.
     std::string openFile(const std::filesystem::path& path);
     // Takes the table's byte shared or exclusive, waiting up to waitMs; false when others hold it.
-    bool acquire(int table, bool exclusive, int waitMs);
+    // `waiting` is called once when the first try fails and the wait begins.
+    bool acquire(int table, bool exclusive, int waitMs, const std::function<void()>& waiting = {});
     void release(int table);
 
   private:

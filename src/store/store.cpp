@@ -82,8 +82,8 @@ Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& 
         }
         db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
         db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
-        migrations::Context ctx{*db, schema, options.kdf, options.ownerPassword,
-                                options.lockWaitMs};
+        migrations::Context ctx{
+            *db, schema, options.kdf, options.ownerPassword, options.lockWaitMs, lockWait};
         result = migrations::migrate(ctx);
     } catch (const std::exception& e) {
         result = fromException(e);
@@ -185,6 +185,9 @@ Store::~Store() {
 const StoreOptions& Store::options() const {
     return impl_->options;
 }
+void Store::setLockWaitObserver(std::function<void()> observer) {
+    impl_->lockWait.setObserver(std::move(observer));
+}
 std::filesystem::path Store::dataFile() const {
     return impl_->options.folder / "TPLDATA.DAT";
 }
@@ -205,6 +208,7 @@ std::unique_ptr<Store> Store::connect(const StoreOptions& options, Error& error)
     }
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    impl->lockWait.setObserver(options.onLockWait);
     std::unique_ptr<Store> store(new Store(std::move(impl)));
     Impl& s = *store->impl_;
     try {
@@ -213,7 +217,7 @@ std::unique_ptr<Store> Store::connect(const StoreOptions& options, Error& error)
         s.db = std::make_unique<SQLite::Database>(
             (options.folder / "TPLDATA.DAT").string(),
             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
-        s.db->setBusyTimeout(options.lockWaitMs);
+        s.waitUpTo(options.lockWaitMs);
         registerFunctions(*s.db);
     } catch (const std::exception& e) {
         error = Error::of(kAccessDenied, e.what());
@@ -239,12 +243,13 @@ Error Store::open(TableId table, ShareMode mode) {
     }
     int wait = ts.recoverSeconds > 0 ? ts.recoverSeconds * 1000 : 0;
     ts.recoverSeconds = 0;
-    if (!impl_->lock.acquire(static_cast<int>(table), mode != ShareMode::Shared, wait))
+    if (!impl_->lock.acquire(static_cast<int>(table), mode != ShareMode::Shared, wait,
+                             [this] { impl_->lockWait.started(); }))
         return Error::of(kFileLocked, def.label + " is in exclusive use at another station");
     int savedWait = impl_->options.lockWaitMs;
-    if (wait > 0) impl_->db->setBusyTimeout(wait);
+    if (wait > 0) impl_->waitUpTo(wait);
     Error e = impl_->checkStructure(def);
-    if (wait > 0) impl_->db->setBusyTimeout(savedWait);
+    if (wait > 0) impl_->waitUpTo(savedWait);
     if (e) {
         impl_->lock.release(static_cast<int>(table));
         return e;
@@ -422,7 +427,7 @@ Error Store::begin(std::span<const TableId> tables, int waitMs) {
         bool files[2] = {tables.empty(), tables.empty()};
         for (TableId t : tables)
             files[static_cast<int>(tableDef(t).file)] = true;
-        impl_->db->setBusyTimeout(waitMs);
+        impl_->waitUpTo(waitMs);
         try {
             impl_->db->exec("BEGIN");
             // A write statement that changes nothing takes the file's write lock now, so the
@@ -436,10 +441,10 @@ Error Store::begin(std::span<const TableId> tables, int waitMs) {
             }
         } catch (...) {
             if (!sqlite3_get_autocommit(impl_->db->getHandle())) impl_->db->exec("ROLLBACK");
-            impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
+            impl_->waitUpTo(impl_->options.lockWaitMs);
             throw;
         }
-        impl_->db->setBusyTimeout(impl_->options.lockWaitMs);
+        impl_->waitUpTo(impl_->options.lockWaitMs);
         ++impl_->txDepth;
         return {};
     } catch (const std::exception& e) {

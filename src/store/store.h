@@ -35,6 +35,10 @@ struct StoreOptions {
     std::string ownerPassword = "Devur";       // key of the encrypted tables
     int lockWaitMs = 2000;                     // how long a write waits for other stations' locks
     KdfParams kdf = KdfParams::interactive();  // cost of the key derivation for new files
+    // Called on the waiting thread each time an open, a transaction, a write or the connection's
+    // own file preparation starts waiting for another station's lock (once per wait, before its
+    // first pause); Store::setLockWaitObserver replaces it later.
+    std::function<void()> onLockWait;
 };
 
 // A data file found damaged: SQLite reported it malformed or not a database.
@@ -124,6 +128,8 @@ class Store {
     Store& operator=(const Store&) = delete;
 
     const StoreOptions& options() const;
+    // Replaces StoreOptions::onLockWait.
+    void setLockWaitObserver(std::function<void()> observer);
     std::filesystem::path dataFile() const;   // TPLDATA.DAT
     std::filesystem::path usersFile() const;  // USERS.DAT
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "store/lock_wait.h"
 #include "store/station_lock.h"
 #include "store/store.h"
 
@@ -123,6 +124,7 @@ class LocalSavepoint {
 
 struct Store::Impl {
     StoreOptions options;
+    LockWait lockWait;  // the connection's busy handler: declared before db, which uses it
     std::unique_ptr<SQLite::Database> db;
     StationLock lock;
     std::array<TableState, kTableCount> tables{};
@@ -157,6 +159,8 @@ struct Store::Impl {
     // Runs an INSERT/UPDATE ... RETURNING "_rid", "_version" to its end; the first row returned.
     std::optional<std::pair<std::int64_t, std::int64_t>> runReturning(SQLite::Statement& st);
     void wrote() { ++writeGeneration; }
+    // Writes and reads wait up to `ms` for other stations' locks from now on.
+    void waitUpTo(int ms) { lockWait.install(db->getHandle(), ms); }
 
     // Attaches (when a path is given) and migrates one file; the error that makes it unusable.
     Error prepareFile(const char* schema, const std::filesystem::path& attachPath);

@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "shell/login.h"
-#include "support/station_harness.h"
 #include "store/crypto.h"
+#include "support/station_harness.h"
 
 namespace tp::shell {
 namespace {
@@ -143,16 +140,20 @@ TEST_F(ChangePasswordTest, AUserChangedByAnotherStationMeanwhileIsReportedAndKep
         SCOPED_TRACE(c.what);
         fresh();
         OtherStation other(folder->path());
-        std::thread release([&] {
-            std::this_thread::sleep_for(
-                std::chrono::milliseconds(c.commitWhileWaiting ? 400 : 3000));
-            other.station.store->commit();
+        int waits = 0;
+        station->store->setLockWaitObserver([&] {
+            if (waits++ == 0 && c.commitWhileWaiting) {
+                EXPECT_TRUE(other.station.store->commit().ok());
+            }
         });
         ChangePasswordPresenter form(station->session);
         form.setFirst("NewPass1");
         form.setSecond("NewPass1");
         EXPECT_EQ(form.ok(), WindowResult::Cancelled);
-        release.join();
+        EXPECT_EQ(waits, 1);
+        if (!c.commitWhileWaiting) {
+            EXPECT_TRUE(other.station.store->commit().ok());
+        }
 
         ASSERT_EQ(station->prompter.shown.size(), 1u);
         const MessageBox& box = station->prompter.shown[0];

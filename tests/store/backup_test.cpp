@@ -8,10 +8,11 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -246,6 +247,87 @@ TEST_F(BackupTest, TheNextStationSeesTheStampAndMakesNoSecondBackup) {
     EXPECT_EQ(other->useCount(TableId::SystemPref), 1);  // only the check's own use was closed
 }
 
+// Another station that writes one transaction per turn it is given, each adding one record to each
+// file (so consistent copies hold equal counts). Turns are handed out by the test at chosen moments
+// instead of the writer running free, so what it writes during a backup does not depend on how
+// fast either side happens to run. A transaction that cannot get its locks is tried again.
+class TurnWriter {
+  public:
+    explicit TurnWriter(const fs::path& folder) : store_(connectStation(folder, 10000)) {
+        openTables(*store_, {TableId::People, TableId::Users});
+        thread_ = std::thread([this] { run(); });
+    }
+    ~TurnWriter() { finish(); }
+
+    void give(int turns) {
+        std::lock_guard lock(mutex_);
+        turns_ += turns;
+        changed_.notify_all();
+    }
+    // Waits until the writer has taken every turn given so far.
+    void settle() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return turns_ == 0; });
+    }
+    // Takes the remaining turns and ends the writer.
+    void finish() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    int committed() {
+        std::lock_guard lock(mutex_);
+        return committed_;
+    }
+    int failed() {
+        std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
+  private:
+    static constexpr int kTries = 20;
+
+    void run() {
+        for (int n = 1;; ++n) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return turns_ > 0 || done_; });
+                if (turns_ == 0) return;
+            }
+            const bool ok = write(n);
+            std::lock_guard lock(mutex_);
+            (ok ? committed_ : failed_) += 1;
+            --turns_;
+            changed_.notify_all();
+        }
+    }
+    bool write(int n) {
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            if (store_->begin({TableId::People, TableId::Users}, 10000)) continue;
+            Person p;
+            p.ShortName = "W" + std::to_string(n);
+            p.PersonNumber = n;
+            User u;
+            u.UserName = "W" + std::to_string(n);
+            if (!store_->add(p) && !store_->add(u) && !store_->commit()) return true;
+            if (store_->inTransaction()) store_->rollback();
+        }
+        return false;
+    }
+
+    std::unique_ptr<Store> store_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int turns_ = 0;
+    int committed_ = 0;
+    int failed_ = 0;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 TEST_F(BackupTest, CopiesAreConsistentWhileAnotherStationWrites) {
     // Some bulk so that copying takes many steps.
     ASSERT_TRUE(station
@@ -253,53 +335,32 @@ TEST_F(BackupTest, CopiesAreConsistentWhileAnotherStationWrites) {
                               "ALL SELECT i + 1 FROM n WHERE i < 1500) INSERT INTO bulk SELECT "
                               "randomblob(3000) FROM n")
                     .ok());
-    auto writer = connectStation(folder.path(), 10000);
-    openTables(*writer, {TableId::People, TableId::Users});
-    std::atomic<int> committed{0};
-    std::atomic<bool> stop{false};
-    // Each transaction adds one record to each file, so consistent copies hold equal counts.
-    std::thread writing([&] {
-        for (int n = 1; !stop; ++n) {
-            if (writer->begin({TableId::People, TableId::Users}, 10000)) continue;
-            Person p;
-            p.ShortName = "W" + std::to_string(n);
-            p.PersonNumber = n;
-            User u;
-            u.UserName = "W" + std::to_string(n);
-            if (writer->add(p) || writer->add(u) || writer->commit()) {
-                if (writer->inTransaction()) writer->rollback();
-                continue;
-            }
-            ++committed;
-            // A pause between transactions lets the closing station in.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (committed < 5 && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-    const int before = committed;
-    if (before < 5) {
-        stop = true;
-        writing.join();
-        FAIL() << "the writing station does not commit";
-    }
+    TurnWriter writer(folder.path());
+    writer.give(5);
+    writer.settle();
+    const int before = writer.committed();
+    ASSERT_EQ(before, 5) << "the writing station does not commit";
 
+    // A turn at every step of the backup: the first (before the copies take their read locks)
+    // races the copies for the files, the others wait for the copies' read to end.
+    int steps = 0;
     Backup backup(*station, clock);
-    BackupOutcome outcome = backup.checkAndRun([](int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // room for the writer
+    BackupOutcome outcome = backup.checkAndRun([&](int) {
+        ++steps;
+        writer.give(1);
     });
-    stop = true;
-    writing.join();
+    writer.finish();
 
     ASSERT_TRUE(outcome.backedUp);
+    EXPECT_GT(steps, 3);
+    EXPECT_EQ(writer.failed(), 0);
     EXPECT_EQ(integrity(file("TPLDATA.BK1")), "ok");
     EXPECT_EQ(integrity(file("USERS.BK1")), "ok");
     const auto people = rowsIn(file("TPLDATA.BK1"), TableId::People);
     EXPECT_EQ(people, rowsIn(file("USERS.BK1"), TableId::Users));
     EXPECT_GE(people, before);
-    EXPECT_LE(people, committed.load());
-    EXPECT_EQ(rowsIn(file("TPLDATA.DAT"), TableId::People), committed.load());
+    EXPECT_LE(people, writer.committed());
+    EXPECT_EQ(rowsIn(file("TPLDATA.DAT"), TableId::People), writer.committed());
     EXPECT_FALSE(hasTempFile(folder.path()));
 }
 

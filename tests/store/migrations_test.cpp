@@ -2,7 +2,6 @@
 // run changes nothing, and the owner key made by one station opens for another.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -27,7 +26,8 @@ struct Bare {
     test::TempFolder dir;
     SQLite::Database db{(dir.path() / "x.DAT").string(),
                         SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE};
-    Context ctx{db, "main", KdfParams::minimal(), "Devur"};
+    LockWait wait;
+    Context ctx{db, "main", KdfParams::minimal(), "Devur", 2000, wait};
 };
 
 TEST(Migration1Registry, CreatesTheBookkeepingTables) {
@@ -96,7 +96,8 @@ TEST(Migration3AccessPaths, AddsThePathsOfExistingTablesAndTheTablesStillOpen) {
             db.exec("DROP INDEX \"" + n + "\"");
         db.exec("PRAGMA user_version = 2");
 
-        Context ctx{db, "main", KdfParams::minimal(), "Devur"};
+        LockWait wait;
+        Context ctx{db, "main", KdfParams::minimal(), "Devur", 2000, wait};
         createAccessPaths(ctx);
         EXPECT_EQ(pathIndexes(db), declared);
         createAccessPaths(ctx);  // harmless when run again
@@ -163,7 +164,8 @@ TEST(Migration4AnniversaryDays, RenumbersFromTheCalendarKeepingEveryRow) {
     {
         SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
         db.exec("PRAGMA user_version = 3");
-        Context ctx{db, "main", KdfParams::minimal(), "Devur"};
+        LockWait wait;
+        Context ctx{db, "main", KdfParams::minimal(), "Devur", 2000, wait};
         renumberAnniversaryDays(ctx);
         renumberAnniversaryDays(ctx);  // harmless when run again
         for (const Case& c : cases) {
@@ -191,24 +193,31 @@ TEST(Migration4AnniversaryDays, LeavesAFileWithoutTheTableAlone) {
 }
 
 // A station starting while another holds the file (applying a migration that takes seconds on a
-// large file) waits for it, however short its usual wait for locks is.
+// large file) waits for it, however short its usual wait for locks is: with no usual wait at all it
+// still waits, and the other station commits once that wait has begun.
 TEST(MigrationRunner, AStationWaitsForAnotherApplyingAMigration) {
     test::TempFolder dir;
-    std::promise<void> locked;
+    std::promise<void> locked, waiting;
     std::thread other([&] {
         SQLite::Database db((dir.path() / "TPLDATA.DAT").string(),
                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec("BEGIN IMMEDIATE");
         locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        waiting.get_future().wait();
         db.exec("COMMIT");
     });
     locked.get_future().wait();
     StoreOptions options = test::testOptions(dir.path());
-    options.lockWaitMs = 100;
+    options.lockWaitMs = 0;
+    int waits = 0;
+    options.onLockWait = [&] {
+        if (waits++ == 0) waiting.set_value();
+    };
     Error error;
     auto station = Store::connect(options, error);
+    if (waits == 0) waiting.set_value();  // it never waited: let the other station end
     other.join();
+    EXPECT_EQ(waits, 1);
     ASSERT_TRUE(error.ok()) << error.describe();
     test::openTables(*station, {TableId::Assignment});
 }

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <fstream>
-#include <thread>
 
 #include "shell/open_routine.h"
 #include "support/recording_prompter.h"
@@ -238,12 +237,13 @@ TEST_F(OpenRoutineTest, ALockedTableIsWaitedForThenReported) {
 
     EXPECT_EQ(store->open(TableId::UserGroups).code, kFileLocked);
     // released while the routine waits: the second try succeeds
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other->close(TableId::UserGroups);
+    int waits = 0;
+    store->setLockWaitObserver([&] {
+        if (waits++ == 0) other->close(TableId::UserGroups);
     });
     EXPECT_TRUE(routine->open(TableId::UserGroups));
-    release.join();
+    EXPECT_EQ(waits, 1);
+    store->setLockWaitObserver({});
     EXPECT_TRUE(prompter.shown.empty());
     store->close(TableId::UserGroups);
 

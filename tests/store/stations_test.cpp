@@ -2,7 +2,10 @@
 // numbered assignments, changing and deleting them through the cascade routines and counting on
 // shared counters; then one writer killed at random moments. The files are checked directly with
 // SQLite afterwards: no number lost or given twice, every refused write reported, no cascade ever
-// committed in part. The run's seed is printed; TP_STATION_SEED=<seed> runs the same workloads.
+// committed in part. The workloads follow a fixed seed, named in every failure;
+// TP_STATION_SEED=<seed> runs others. What the test asserts never depends on how the processes
+// happen to be scheduled: the moments that matter (a write between another station's read and
+// write, a kill inside a transaction) are brought about through the stations' input and output.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "store/backup.h"
@@ -40,15 +41,18 @@ constexpr int kOpsPerStation = 1000;
 constexpr int kKills = 250;
 constexpr Long kCounters = 10;  // assignments 1..10, the stations' shared counters
 
+constexpr std::uint64_t kDefaultSeed = 20240611;
+
+// The workloads' seed: kDefaultSeed unless TP_STATION_SEED names another.
 std::uint64_t runSeed() {
-    std::uint64_t seed = 0;
-    if (const char* s = std::getenv("TP_STATION_SEED"))
-        seed = std::strtoull(s, nullptr, 10);
-    else
-        seed = std::random_device{}() % 1000000;
-    std::cout << "[   SEED   ] TP_STATION_SEED=" << seed << std::endl;
+    const char* s = std::getenv("TP_STATION_SEED");
+    const std::uint64_t seed = s && *s ? std::strtoull(s, nullptr, 10) : kDefaultSeed;
     ::testing::Test::RecordProperty("seed", std::to_string(seed));
     return seed;
+}
+
+std::string seedTrace(std::uint64_t seed) {
+    return "TP_STATION_SEED=" + std::to_string(seed);
 }
 
 // A tp_station process with its standard input and output on pipes; killed and reaped if still
@@ -99,6 +103,10 @@ class StationProcess {
         for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;)
             all.append(buf, static_cast<std::size_t>(n));
         return all;
+    }
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
     void closeInput() {
         if (in_ >= 0) ::close(in_);
@@ -273,6 +281,7 @@ std::string exitText(int status) {
 
 TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
     const std::uint64_t seed = runSeed();
+    SCOPED_TRACE(seedTrace(seed));
     test::TempFolder folder;
     ASSERT_NO_FATAL_FAILURE(seedFolder(folder.path()));
 
@@ -283,6 +292,17 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
             std::to_string(kOpsPerStation)}));
     for (int i = 0; i < kStations; ++i)
         ASSERT_EQ(stations[i]->readLine(), "ready") << "station " << i;
+    // Every station reads counter 1, then they write it back one after the other: the first
+    // write goes through, each later one is refused as a change by another station.
+    for (auto& s : stations) {
+        s->send("read");
+        ASSERT_EQ(s->readLine(), "read");
+    }
+    for (int i = 0; i < kStations; ++i) {
+        stations[i]->send("write");
+        EXPECT_EQ(stations[i]->readLine(), i == 0 ? "wrote ok" : "wrote conflict")
+            << "station " << i;
+    }
     for (auto& s : stations)
         s->closeInput();  // go
     std::vector<StationReport> reports;
@@ -323,7 +343,7 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
                   << ", errors" << errors << std::endl;
     }
     std::cout << "lock timeouts (32): " << lockTimeouts << std::endl;
-    EXPECT_GT(conflicts, 0) << "the stations never contended: the workload proves nothing";
+    EXPECT_GE(conflicts, kStations - 1);
 
     DataFile f(folder.path());
     const std::string ass = table(TableId::Assignment);
@@ -356,41 +376,47 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
+// Every other round the writer is killed while it holds a transaction in which a cascade has
+// written (it says so and waits); in the rounds between, right after a seeded number of cascades,
+// wherever in the next one it happens to be, commit included.
 TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
     const std::uint64_t seed = runSeed();
+    SCOPED_TRACE(seedTrace(seed));
     test::TempFolder folder;
     ASSERT_NO_FATAL_FAILURE(seedFolder(folder.path()));
     std::mt19937_64 rng(seed);
     const auto journal = folder.path() / "TPLDATA.DAT-journal";
-    int interrupted = 0;  // kills that left a journal behind: a transaction cut in the middle
-    bool sawAdd = false, sawDelete = false, sawRename = false;
+    std::set<std::string> held;  // the kinds of cascade cut in the middle
     for (int round = 0; round < kKills; ++round) {
-        StationProcess writer({TP_STATION_EXE, "cascade", folder.path().string(),
-                               std::to_string(seed * 1000 + round)});
+        const bool hold = round % 2 == 0;
+        const int cascades = static_cast<int>(rng() % 4);
+        std::vector<std::string> args{TP_STATION_EXE, "cascade", folder.path().string(),
+                                      std::to_string(seed * 1000 + round)};
+        if (hold) args.push_back(std::to_string(cascades));
+        StationProcess writer(args);
         ASSERT_EQ(writer.readLine(), "started")
             << "round " << round << ": " << exitText(writer.wait());
-        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 31));
+        for (int i = 0; i < cascades; ++i)
+            ASSERT_TRUE(writer.readLine().starts_with("step ")) << "round " << round;
+        if (hold) {
+            const std::string line = writer.readLine();
+            ASSERT_TRUE(line.starts_with("holding ")) << "round " << round << ": " << line;
+            held.insert(line.substr(8));
+        }
         writer.kill();
         const int status = writer.wait();
         ASSERT_TRUE(WIFSIGNALED(status))
             << "round " << round << ": writer ended by " << exitText(status);
-        if (std::filesystem::exists(journal)) ++interrupted;
+        if (hold)
+            ASSERT_TRUE(std::filesystem::exists(journal))
+                << "round " << round << ": the held transaction left no journal";
 
         DataFile f(folder.path());
         auto problems = cascadeProblems(f);
         ASSERT_TRUE(problems.empty()) << "after kill " << round << ": " << joined(problems);
-        // Numbers are handed out past the highest, so a gap below it is a delete.
-        const std::string ass = table(TableId::Assignment);
-        const long highest = f.number("SELECT coalesce(max(AssignNumber), 0) FROM " + ass);
-        sawAdd = sawAdd || highest > kCounters;
-        sawDelete = sawDelete || f.number("SELECT count(*) FROM " + ass) < highest;
-        sawRename = sawRename || f.number("SELECT count(*) FROM " + table(TableId::People) +
-                                          " WHERE ShortName <> 'p' || PersonNumber") > 0;
     }
-    std::cout << "kills that interrupted a transaction: " << interrupted << std::endl;
-    EXPECT_GT(interrupted, 0) << "no kill ever cut a transaction: the test proves nothing";
-    EXPECT_TRUE(sawAdd && sawDelete && sawRename)
-        << "the writer did not get every kind of cascade done between the kills";
+    EXPECT_EQ(held, (std::set<std::string>{"add", "delete", "rename"}))
+        << "not every kind of cascade was cut in the middle";
 }
 
 // The numbers of the people ("pN") and of the users ("uN") the pair writer committed, as the next

@@ -3,8 +3,6 @@
 // station's long write into error 32 instead of a hang.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "support/store_fixture.h"
 
 namespace tp::store {
@@ -98,11 +96,13 @@ TEST_F(StoreTest, AnotherStationsWriteIsWaitedForThenError32) {
     Reminder a = reminder(1);
     ASSERT_TRUE(store->add(a).ok());
 
-    auto started = std::chrono::steady_clock::now();
+    int waits = 0;
+    other->setLockWaitObserver([&waits] { ++waits; });
     EXPECT_EQ(other->begin({TableId::Reminder}, 300).code, kFileLocked);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+    EXPECT_EQ(waits, 1);  // it waited before giving up
     Reminder b = reminder(2);
     EXPECT_EQ(other->add(b).code, kFileLocked);
+    EXPECT_EQ(waits, 2);
     // the other station still reads the last committed state meanwhile
     EXPECT_EQ(countOf(*other, TableId::Reminder), 0);
 

@@ -44,6 +44,14 @@ std::string shortName(int i) {
            std::to_string(i % 10);
 }
 
+// Runs the event loop until every call posted so far for "as soon as the loop runs" (a window's
+// zero-time timers included) has been made: a barrier behind what an activation queued.
+bool deliverPosted() {
+    bool delivered = false;
+    QTimer::singleShot(0, qApp, [&delivered] { delivered = true; });
+    return QTest::qWaitFor([&delivered] { return delivered; });
+}
+
 int field(const char* name) {
     return store::tableDef(TableId::People).findField(name);
 }
@@ -364,7 +372,7 @@ TEST_F(NavigationToolbarTest, ListIsReadAgainWhenItBecomesActiveButNotAfterItsOw
     list->navigate(NavigationButton::Change);
     frame.activateWindow();  // what the window system does when the form is gone
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &frame; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(deliverPosted());
     EXPECT_EQ(store::fromRow<Person>(model.rows().front().row).ShortName, "A00");
     EXPECT_EQ(model.highlight(), 3);
 
@@ -378,7 +386,7 @@ TEST_F(NavigationToolbarTest, ListIsReadAgainWhenItBecomesActiveButNotAfterItsOw
     frame.mdiArea()->setActiveSubWindow(other);
     QCoreApplication::processEvents();
     frame.mdiArea()->setActiveSubWindow(listSub);
-    QTest::qWait(50);
+    ASSERT_TRUE(deliverPosted());
     ASSERT_NE(model.current(), nullptr);
     EXPECT_EQ(store::fromRow<Person>(model.current()->row).FirstName, "Renamed");
     EXPECT_EQ(store::fromRow<Person>(model.rows().front().row).ShortName, "A02");

@@ -22,15 +22,10 @@ int fileVersion(Context& c) {
 Error migrate(Context& c) {
     struct UsualWait {
         Context& c;
-        ~UsualWait() {
-            try {
-                c.db.setBusyTimeout(c.lockWaitMs);
-            } catch (const SQLite::Exception&) {  // only fails on a closed connection
-            }
-        }
+        ~UsualWait() { c.wait.install(c.db.getHandle(), c.lockWaitMs); }
     } usual{c};
     try {
-        c.db.setBusyTimeout(std::max(c.lockWaitMs, kMigrationWaitMs));
+        c.wait.install(c.db.getHandle(), std::max(c.lockWaitMs, kMigrationWaitMs));
         for (const auto& m : all()) {
             if (fileVersion(c) >= m.version) continue;
             SQLite::Transaction tx(c.db, SQLite::TransactionBehavior::IMMEDIATE);

@@ -10,6 +10,7 @@
 
 #include "store/crypto.h"
 #include "store/error.h"
+#include "store/lock_wait.h"
 
 namespace tp::store::migrations {
 
@@ -18,7 +19,8 @@ struct Context {
     std::string schema;  // "main" (TPLDATA.DAT) or "users" (USERS.DAT)
     KdfParams kdf;       // cost of a newly made owner key
     std::string ownerPassword;
-    int lockWaitMs = 2000;  // the connection's usual wait for other stations' locks
+    int lockWaitMs;  // the connection's usual wait for other stations' locks
+    LockWait& wait;  // the connection's busy handler
 };
 
 // How long a station waits for another station that is applying a migration to the same file

@@ -3,20 +3,27 @@
 // in ASS:DayNo and ASS:Secondary how many reminders and project rows were added with it, so the
 // test can see on the final files whether an add or a cascade was ever committed only in part.
 //
-//   tp_station mixed FOLDER SEED OPS   prints "ready", waits for its input to end, runs OPS
-//                                      operations and prints its report ("word values" lines)
-//   tp_station cascade FOLDER SEED     prints "started", then runs cascading changes until killed
+//   tp_station mixed FOLDER SEED OPS   prints "ready"; on the input line "read" reads counter 1
+//                                      and prints "read", on "write" puts it back incremented and
+//                                      prints "wrote ok" or "wrote conflict"; when its input ends,
+//                                      runs OPS operations and prints its report ("word values")
+//   tp_station cascade FOLDER SEED [HOLD]
+//                                      prints "started", then runs cascading changes until killed,
+//                                      printing "step KIND" after each; with HOLD, the cascade
+//                                      after the first HOLD ones is made inside a transaction left
+//                                      open: once one of them has written, it prints "holding KIND"
+//                                      and waits for its input to end (the test kills it first)
 //   tp_station pair FOLDER SEED        with full syncing: adds a person and a user of the same
 //                                      number in one transaction over both files, printing
 //                                      "committed N" after each, until killed
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "store/integrity.h"
@@ -144,12 +151,24 @@ class Station {
     Station(Store& store, std::uint64_t seed, std::string name)
         : store_(store), integrity_(store, translator_), rng_(seed), name_(std::move(name)) {}
 
-    // Reports "ready" and waits for its standard input to end, so that every station starts its
-    // workload at the same moment, once all have opened their tables.
+    // Reports "ready" and follows its input: the lines "read" and "write" run the contended
+    // increment below, and the end of the input starts the workload, so that every station starts
+    // it at the same moment, once all have opened their tables.
     void runMixed(int ops) {
-        std::printf("ready\n");
-        std::fflush(stdout);
-        while (std::getchar() != EOF) {
+        say("ready");
+        Assignment counter;
+        Stamp stamp;
+        for (char line[64]; std::fgets(line, sizeof line, stdin);) {
+            if (std::strcmp(line, "read\n") == 0) {
+                counter = {};
+                counter.AssignNumber = 1;
+                Error e = store_.get("NUMBER_KEY", counter, &stamp, true);
+                if (e) report_.error("increment-read", e);
+                say("read");
+            } else if (std::strcmp(line, "write\n") == 0) {
+                ++counter.RepNumber;
+                say(incrementWritten(counter, stamp) ? "wrote ok" : "wrote conflict");
+            }
         }
         for (int i = 0; i < ops; ++i) {
             int pick = chance(100);
@@ -165,26 +184,69 @@ class Station {
         report_.print();
     }
 
-    [[noreturn]] void runCascade() {
-        std::printf("started\n");
-        std::fflush(stdout);
-        for (;;) {
+    // Runs cascades until killed. With `hold` >= 0 the cascades after the first `hold` ones are
+    // made inside one transaction of this station that is never committed: once one of them has
+    // written, the station reports it and waits, so that the test kills it in the middle of a
+    // transaction for certain.
+    [[noreturn]] void runCascade(int hold) {
+        say("started");
+        for (int done = 0;; ++done) {
+            if (done == hold && store_.begin(std::span<const TableId>{}, 2000)) {
+                --done;  // tried again until this station has its transaction
+                continue;
+            }
+            const bool holding = hold >= 0 && done >= hold;
             std::int64_t n = 0;
             store_.count(TableId::Assignment, n);
             int pick = chance(100);
-            if (n < 40 && pick < 40)
-                addForPerson();
-            else if (pick < 75)
-                removeAny();
-            else
-                renamePerson();
+            const char* kind = "rename";
+            bool wrote = false;
+            if (n < 40 && pick < 40) {
+                kind = "add";
+                wrote = addForPerson();
+            } else if (pick < 75) {
+                kind = "delete";
+                wrote = removeAny();
+            } else {
+                wrote = renamePerson();
+            }
+            if (!holding) {
+                say(std::string("step ") + kind);
+            } else if (wrote) {
+                say(std::string("holding ") + kind);
+                while (std::getchar() != EOF) {
+                }
+                std::exit(0);
+            }
         }
     }
 
   private:
     int chance(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    static void say(const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    // Sometimes reads a few counters between reading a record and writing it back: a station
+    // busy with other work meanwhile, which leaves the others time to write the same record.
     void pause() {
-        if (chance(3) == 0) std::this_thread::sleep_for(std::chrono::microseconds(chance(1500)));
+        if (chance(3) != 0) return;
+        for (int i = chance(8); i >= 0; --i) {
+            Assignment other;
+            other.AssignNumber = 1 + chance(kCounters);
+            store_.get("NUMBER_KEY", other);
+        }
+    }
+    // Writes a counter read with change detection; false when another station wrote it first.
+    bool incrementWritten(const Assignment& counter, Stamp& stamp) {
+        Error e = store_.put(counter, stamp);
+        if (!e)
+            ++report_.increments;
+        else if (e.code == kChangedElsewhere)
+            ++report_.conflicts;
+        else
+            report_.error("increment-write", e);
+        return !e;
     }
 
     // Adds an assignment with 0-3 reminders and sometimes a project row, retrying a refused
@@ -291,42 +353,36 @@ class Station {
             return report_.error("increment-read", e);
         pause();
         ++counter.RepNumber;
-        Error e = store_.put(counter, stamp);
-        if (!e)
-            ++report_.increments;
-        else if (e.code == kChangedElsewhere)
-            ++report_.conflicts;
-        else
-            report_.error("increment-write", e);
+        incrementWritten(counter, stamp);
     }
 
     // ---- The killed writer: each step is one cascade, committed whole or not at all ----
 
-    void addForPerson() {
+    bool addForPerson() {
         Assignment a;
         a.PersonNumber = 1 + chance(4);
         a.Name = "cascade task";
         a.UserName = "OWNER";
         a.DueDate = 80000 + chance(400);
-        addNumbered(store_, a, 2 + chance(3), 1 + chance(2));
+        return !addNumbered(store_, a, 2 + chance(3), 1 + chance(2));
     }
 
-    void removeAny() {
+    bool removeAny() {
         Long highest = 0;
         StoredRow found;
-        if (highestNumber(store_, highest) || highest == 0) return;
-        if (assignmentFrom(store_, 1 + chance(highest), false, found)) return;
-        integrity_.deleteRecord<Assignment>(found.stamp);
+        if (highestNumber(store_, highest) || highest == 0) return false;
+        if (assignmentFrom(store_, 1 + chance(highest), false, found)) return false;
+        return integrity_.deleteRecord<Assignment>(found.stamp).ok();
     }
 
-    void renamePerson() {
+    bool renamePerson() {
         Person p;
         p.PersonNumber = 1 + chance(4);
         Stamp stamp;
-        if (store_.get("PERSONNUMBER_KEY", p, &stamp, true)) return;
+        if (store_.get("PERSONNUMBER_KEY", p, &stamp, true)) return false;
         const Person old = p;
         p.ShortName = "p" + std::to_string(p.PersonNumber) + "-" + std::to_string(rng_() % 1000000);
-        integrity_.changeRecord(p, stamp, old, false);
+        return integrity_.changeRecord(p, stamp, old, false).ok();
     }
 
     Store& store_;
@@ -339,8 +395,8 @@ class Station {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tp_station mixed FOLDER SEED OPS | tp_station cascade FOLDER SEED | "
-                 "tp_station pair FOLDER SEED\n");
+                 "usage: tp_station mixed FOLDER SEED OPS | tp_station cascade FOLDER SEED "
+                 "[HOLD] | tp_station pair FOLDER SEED\n");
     return 2;
 }
 
@@ -374,8 +430,8 @@ int runPairs(Store& store, std::uint64_t seed) {
 int main(int argc, char** argv) {
     if (argc < 4) return usage();
     const std::string mode = argv[1];
-    if ((mode == "mixed" && argc != 5) || ((mode == "cascade" || mode == "pair") && argc != 4) ||
-        (mode != "mixed" && mode != "cascade" && mode != "pair"))
+    if ((mode == "mixed" && argc != 5) || (mode == "cascade" && argc != 4 && argc != 5) ||
+        (mode == "pair" && argc != 4) || (mode != "mixed" && mode != "cascade" && mode != "pair"))
         return usage();
     StoreOptions options;
     options.folder = argv[2];
@@ -405,7 +461,7 @@ int main(int argc, char** argv) {
         }
     }
     Station station(*store, seed, "S" + std::to_string(seed % 1000));
-    if (mode == "cascade") station.runCascade();
+    if (mode == "cascade") station.runCascade(argc == 5 ? std::atoi(argv[4]) : -1);
     station.runMixed(std::atoi(argv[4]));
     return 0;
 }
