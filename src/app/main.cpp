@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     store::Error error;
     const std::unique_ptr<store::Store> store = store::Store::connect(options, error);
     if (!store) {
-        warnings.show(30, error, dataFolder.string());
+        warnings.show(store::warnings::kFileAccessError, error, dataFolder.string());
         prompter.endProgram(translator.translate(store::kDiskError));
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/integrity.h"
+#include "store/key_names.h"
 
 namespace tp::assign {
 
@@ -154,7 +155,7 @@ bool AssignmentForm::open() {
 bool AssignmentForm::readPreferences() {
     preferences_ = {};
     preferences_.UserName = s_.GlobalUser;
-    if (const Error e = s_.store.get("USERNAME_KEY", preferences_)) {
+    if (const Error e = s_.store.get(store::keys::user_pref::kUserName, preferences_)) {
         preferences_ = {};
         if (shell::stop(s_.prompter, s_.translator, e.describe() + " USERPREF")) return false;
     }
@@ -187,7 +188,8 @@ bool AssignmentForm::openInsert() {
 // shell/numbering.h). On success the buffer holds the new record; otherwise it is left alone.
 bool AssignmentForm::addNumbered(Assignment a) {
     shell::RecordBuffer<Assignment> added{std::move(a), {}};
-    if (!shell::addNumbered(s_, "NUMBER_KEY", &Assignment::AssignNumber, added)) return false;
+    if (!shell::addNumbered(s_, store::keys::assignment::kNumber, &Assignment::AssignNumber, added))
+        return false;
     buffer() = std::move(added);
     return true;
 }
@@ -291,7 +293,8 @@ void AssignmentForm::setPriority(int priority) {
 bool AssignmentForm::acceptPriority(int priority) {
     setPriority(priority);
     if (priority >= 1 && priority <= kLowestPriority) return true;
-    s_.warnings.show(10, {}, s_.translator.translate("Importance of Assignment"),
+    s_.warnings.show(store::warnings::kMustBeBetween, {},
+                     s_.translator.translate("Importance of Assignment"),
                      s_.translator.translate("1 and 9"));
     focus_ = FormField::Priority;
     return false;
@@ -340,9 +343,10 @@ bool AssignmentForm::saveInsert() {
     written.Log = logLine(s_.translator.translate("Created"));
     if (const Error e = s_.store.put(written, buffer().stamp)) {
         if (e.code == store::kDuplicateKey)
-            s_.warnings.show(24, e, s_.translator.translate("Assignment Number Key"));
+            s_.warnings.show(store::warnings::kCreatesDuplicateKey, e,
+                             s_.translator.translate("Assignment Number Key"));
         else
-            s_.warnings.show(14, e);
+            s_.warnings.show(store::warnings::kRecordInsertError, e);
         focus_ = FormField::Name;
         return false;
     }
@@ -382,7 +386,7 @@ WindowResult AssignmentForm::saveChange() {
             takeOtherVersion();
             return WindowResult::None;
         }
-        const int answer = s_.warnings.show(16, {});
+        const int answer = s_.warnings.show(store::warnings::kSaveAgain, {});
         if (answer == kYes) continue;
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         focus_ = FormField::Name;
@@ -421,12 +425,12 @@ bool AssignmentForm::deleteWithRetry() {
         const store::RoutineResult r = integrity.deleteRecord<Assignment>(buffer().stamp);
         if (r.ok()) return true;
         if (r.warning) s_.warnings.show(*r.warning);
-        if (s_.warnings.show(18, {}) != kYes) return false;
+        if (s_.warnings.show(store::warnings::kDeleteAgain, {}) != kYes) return false;
     }
 }
 
 void AssignmentForm::readFailed(TableId table, const Error& error) {
-    s_.warnings.show(35, error, store::tableDef(table).label);
+    s_.warnings.show(store::warnings::kRecordRetrievalError, error, store::tableDef(table).label);
 }
 
 }  // namespace tp::assign

@@ -10,6 +10,7 @@
 #include "shell/numbering.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::assign {
 
@@ -58,8 +59,8 @@ void AssignmentForm::reload(const store::Position& reminder) {
     const Long number = record().AssignNumber;
     std::vector<ProjAssgn> links;
     std::vector<store::Stamp> linkStamps;
-    if (const Error e = readLinked(s_.store, "ASSIGNMENT_KEY", &ProjAssgn::AssignNumber, number,
-                                   links, linkStamps))
+    if (const Error e = readLinked(s_.store, store::keys::proj_assgn::kAssignment,
+                                   &ProjAssgn::AssignNumber, number, links, linkStamps))
         readFailed(TableId::ProjAssgn, e);
     std::vector<std::size_t> order(links.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -76,8 +77,8 @@ void AssignmentForm::reload(const store::Position& reminder) {
 
     reminders_.clear();
     reminderStamps_.clear();
-    if (const Error e = readLinked(s_.store, "ASSIGNNUMBER_KEY", &Reminder::AssignNumber, number,
-                                   reminders_, reminderStamps_))
+    if (const Error e = readLinked(s_.store, store::keys::reminder::kAssignNumber,
+                                   &Reminder::AssignNumber, number, reminders_, reminderStamps_))
         readFailed(TableId::Reminder, e);
     const auto written = std::ranges::find_if(
         reminderStamps_, [&](const store::Stamp& stamp) { return stamp.pos == reminder; });
@@ -297,10 +298,11 @@ bool AssignmentForm::copyReminders(Long from, Long to) {
     std::vector<Reminder> reminders;
     std::vector<store::Stamp> stamps;
     Long next = 0;
-    Error e =
-        readLinked(s_.store, "ASSIGNNUMBER_KEY", &Reminder::AssignNumber, from, reminders, stamps);
+    Error e = readLinked(s_.store, store::keys::reminder::kAssignNumber, &Reminder::AssignNumber,
+                         from, reminders, stamps);
     if (!e && !reminders.empty())
-        e = shell::highestNumber(s_.store, "REMINDERNUMBER_KEY", &Reminder::RemindNumber, next);
+        e = shell::highestNumber(s_.store, store::keys::reminder::kReminderNumber,
+                                 &Reminder::RemindNumber, next);
     if (e) {
         readFailed(TableId::Reminder, e);
         return true;
@@ -312,7 +314,8 @@ bool AssignmentForm::copyReminders(Long from, Long to) {
             copy.RemindNumber = ++next;
             added = s_.store.add(copy);
             if (added.code != store::kDuplicateKey) break;
-            if (shell::highestNumber(s_.store, "REMINDERNUMBER_KEY", &Reminder::RemindNumber, next))
+            if (shell::highestNumber(s_.store, store::keys::reminder::kReminderNumber,
+                                     &Reminder::RemindNumber, next))
                 break;
         }
         if (added && shell::stop(s_.prompter, s_.translator, added.describe() + " REMINDERS"))
@@ -325,8 +328,8 @@ bool AssignmentForm::copyReminders(Long from, Long to) {
 void AssignmentForm::copyProjectLinks(Long from, Long to) {
     std::vector<ProjAssgn> links;
     std::vector<store::Stamp> stamps;
-    if (const Error e =
-            readLinked(s_.store, "ASSIGNMENT_KEY", &ProjAssgn::AssignNumber, from, links, stamps))
+    if (const Error e = readLinked(s_.store, store::keys::proj_assgn::kAssignment,
+                                   &ProjAssgn::AssignNumber, from, links, stamps))
         readFailed(TableId::ProjAssgn, e);
     for (ProjAssgn copy : links) {
         copy.AssignNumber = to;

@@ -9,6 +9,7 @@
 #include "shell/stop.h"
 #include "shell/window_tables.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 #include "users/access.h"
 
 namespace tp::assign {
@@ -57,7 +58,7 @@ Error reread(store::Store& store, const shell::RecordBuffer<Assignment>& buffer,
         return {};
     }
     stored.AssignNumber = buffer.record.AssignNumber;
-    return store.get("NUMBER_KEY", stored, &stamp, buffer.stamp.watched);
+    return store.get(store::keys::assignment::kNumber, stored, &stamp, buffer.stamp.watched);
 }
 
 // Deletes every reminder of the assignment, found through REM:ASSIGNNUMBER_KEY. The reminders
@@ -65,7 +66,7 @@ Error reread(store::Store& store, const shell::RecordBuffer<Assignment>& buffer,
 Error deleteReminders(store::Store& store, Long assignNumber) {
     Reminder probe;
     probe.AssignNumber = assignNumber;
-    store::Cursor cursor(store::ReadOrder{TableId::Reminder, "ASSIGNNUMBER_KEY"});
+    store::Cursor cursor(store::ReadOrder{TableId::Reminder, store::keys::reminder::kAssignNumber});
     store.setToValues(cursor, store::toRow(probe));
     std::vector<Stamp> found;
     for (;;) {
@@ -107,7 +108,8 @@ ConcludeResult conclude(shell::Session& session, const RuleTexts& texts,
         return ended;
     }
     if (Error e = store.begin({TableId::Assignment, TableId::Reminder}, store.options().lockWaitMs))
-        return failedWith({34, tr.translate("Update"), assignmentLabel(), e});
+        return failedWith({store::warnings::kTransactionFramingError, tr.translate("Update"),
+                           assignmentLabel(), e});
 
     Assignment stored;
     Stamp stamp;
@@ -116,12 +118,15 @@ ConcludeResult conclude(shell::Session& session, const RuleTexts& texts,
         if (e.code == store::kChangedElsewhere) {
             buffer.record = stored;
             buffer.stamp = stamp;
-            ConcludeResult r =
-                failedWith({15, tr.translate("Record Changed by Another Station"), {}, e});
+            ConcludeResult r = failedWith({store::warnings::kUpdateOperationError,
+                                           tr.translate("Record Changed by Another Station"),
+                                           {},
+                                           e});
             r.outcome = ConcludeOutcome::ChangedElsewhere;
             return r;
         }
-        if (e.code == store::kNoRecord) return failedWith({35, assignmentLabel(), {}, e});
+        if (e.code == store::kNoRecord)
+            return failedWith({store::warnings::kRecordRetrievalError, assignmentLabel(), {}, e});
         ConcludeResult r;
         r.error = e;
         r.stopText = e.describe() + " " + assignmentLabel();

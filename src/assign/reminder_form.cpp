@@ -7,6 +7,7 @@
 #include "shell/confirmed_delete.h"
 #include "shell/numbering.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::assign {
 
@@ -104,8 +105,8 @@ bool ReminderForm::openInsert() {
     b.record.User = s_.GlobalUser;
     b.record.AlarmFlag = 1;
     b.stamp = {};
-    return shell::addNumbered(s_, "REMINDERNUMBER_KEY", &Reminder::RemindNumber, b,
-                              options_.beforeNumberTaken);
+    return shell::addNumbered(s_, store::keys::reminder::kReminderNumber, &Reminder::RemindNumber,
+                              b, options_.beforeNumberTaken);
 }
 
 // ---- Edits -----------------------------------------------------------------------------------
@@ -152,9 +153,9 @@ WindowResult ReminderForm::saveInsert() {
     const Error e = s_.store.put(b.record, b.stamp);
     if (e.ok()) return run_.end(WindowResult::Completed);
     if (e.code == store::kDuplicateKey)
-        s_.warnings.show(24, e, "REM:ReminderNumber_key");
+        s_.warnings.show(store::warnings::kCreatesDuplicateKey, e, "REM:ReminderNumber_key");
     else
-        s_.warnings.show(14, e);
+        s_.warnings.show(store::warnings::kRecordInsertError, e);
     return WindowResult::None;
 }
 
@@ -174,7 +175,7 @@ WindowResult ReminderForm::saveChange() {
             saved_ = asStored(b.record);
             return WindowResult::None;
         }
-        const int answer = s_.warnings.show(16, Error::none());
+        const int answer = s_.warnings.show(store::warnings::kSaveAgain, Error::none());
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }

@@ -8,6 +8,7 @@
 #include "people/key_range.h"
 #include "store/casefold.h"
 #include "store/dates.h"
+#include "store/key_names.h"
 
 namespace tp::people {
 
@@ -33,7 +34,8 @@ store::Error readAnniversaries(store::Store& store, Long number,
     from.Number = number;
     from.DayOfYear = std::numeric_limits<Short>::min();
     return readRange(
-        store, "NUMBER_KEY", from, [&](const Anniversary& a) { return a.Number == number; },
+        store, store::keys::anniversary::kNumber, from,
+        [&](const Anniversary& a) { return a.Number == number; },
         [&](Anniversary&& a, const store::Stamp& stamp) {
             if (!shortName || store::foldCase(a.ShortName) == wanted)
                 rows.push_back({std::move(a), stamp});

@@ -88,7 +88,8 @@ void AnniversaryFormPresenter::lookUpDate() {
 }
 
 void AnniversaryFormPresenter::duplicate() {
-    s_.warnings.show(24, Error::of(store::kDuplicateKey), "Date (day of Year) Order (Primary key)");
+    s_.warnings.show(store::warnings::kCreatesDuplicateKey, Error::of(store::kDuplicateKey),
+                     "Date (day of Year) Order (Primary key)");
 }
 
 WindowResult AnniversaryFormPresenter::ok() {
@@ -101,12 +102,13 @@ WindowResult AnniversaryFormPresenter::ok() {
         if (e.code == store::kDuplicateKey)
             duplicate();
         else
-            s_.warnings.show(14, e);
+            s_.warnings.show(store::warnings::kRecordInsertError, e);
         return WindowResult::None;
     }
     if (stored(b.record) == stored_) return run_.end(WindowResult::Completed);
     if (s_.store
-            .checkDuplicate({TableId::Anniversary, "DATEKEY"}, store::toRow(b.record), b.stamp.pos)
+            .checkDuplicate({TableId::Anniversary, store::keys::anniversary::kDate},
+                            store::toRow(b.record), b.stamp.pos)
             .code == store::kDuplicateKey) {
         duplicate();
         return WindowResult::None;

@@ -6,6 +6,7 @@
 #include "people/key_range.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::people {
 
@@ -49,12 +50,14 @@ void LimitedUsersPresenter::fill(const std::string& highlightUser) {
     PeoUser from;
     from.PersonNumber = number_;
     const Error e = readRange(
-        s_.store, "PERSONNUMBER_KEY", from,
+        s_.store, store::keys::peo_user::kPersonNumber, from,
         [&](const PeoUser& row) { return row.PersonNumber == number_; },
         [&](PeoUser&& row, const store::Stamp& stamp) {
             rows_.push_back({std::move(row), stamp});
         });
-    if (e) s_.warnings.show(35, e, store::tableDef(TableId::PeoUser).label);
+    if (e)
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e,
+                         store::tableDef(TableId::PeoUser).label);
     int found = -1;
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (!highlightUser.empty() &&
@@ -82,7 +85,7 @@ void LimitedUsersPresenter::insert() {
     std::string added;
     for (const std::string& user : s_.selectedUsers) {
         PeoUser row{number_, store::trimRight(user)};
-        const Error found = s_.store.get("PERSONNUMBER_KEY", row);
+        const Error found = s_.store.get(store::keys::peo_user::kPersonNumber, row);
         if (found.ok()) continue;
         if (found.code != store::kNoRecord) {
             if (!goOnAfter(found, s_.translator.translate(" Getting PEOUSER"))) return;

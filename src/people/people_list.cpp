@@ -5,6 +5,7 @@
 #include "people/people_list.h"
 
 #include "shell/stop.h"
+#include "store/key_names.h"
 #include "users/access.h"
 #include "views/list_settings.h"
 
@@ -15,6 +16,7 @@ namespace {
 using shell::RequestedAction;
 using shell::WindowId;
 using store::TableId;
+namespace keys = store::keys::people;
 using views::ColumnFormat;
 using views::ListPresenter;
 
@@ -103,7 +105,7 @@ struct PeopleListState {
         if (!current) return;
         Person person;
         person.ShortName = store::fromRow<Person>(current->row).ShortName;
-        if (session.store.get("SHORT_KEY", person)) return;
+        if (session.store.get(keys::kShort, person)) return;
         dialler.dial(makeDialRequest(person.PhoneNumber, person.ShortName));
     }
 };
@@ -132,17 +134,20 @@ std::unique_ptr<ListPresenter> makePeopleList(PeopleListKind kind, shell::Sessio
     c.helpKey = kHelpKey;
     c.definition.table = TableId::People;
     c.definition.orders = {
-        {kByShortName, "SHORT_KEY", {}, field("ShortName"), false, {}},
-        {kByLastName, "LASTNAME_KEY", {}, field("LastName"), false, {}},
-        {kByOrganization, "ORGANIZATION_KEY", {}, field("Organization"), false, {}},
+        {.tab = kByShortName, .key = keys::kShort, .locatorField = field("ShortName")},
+        {.tab = kByLastName, .key = keys::kLastName, .locatorField = field("LastName")},
+        {.tab = kByOrganization, .key = keys::kOrganization, .locatorField = field("Organization")},
     };
     c.definition.recordCheck = [state](const store::Row& row) { return state->passes(row); };
     c.columns = {
-        {kShortName, field("ShortName"), {}, ColumnFormat::Text, 65, true},
-        {kLastName, field("LastName"), {}, ColumnFormat::Text, 76, true},
-        {kFirstName, field("FirstName"), {}, ColumnFormat::Text, 43, true},
-        {kOrganization, field("Organization"), {}, ColumnFormat::Text, 120, true},
-        {kPersonNumber, field("PersonNumber"), {}, ColumnFormat::Integer, 52, true},
+        {.heading = kShortName, .field = field("ShortName"), .width = 65},
+        {.heading = kLastName, .field = field("LastName"), .width = 76},
+        {.heading = kFirstName, .field = field("FirstName"), .width = 43},
+        {.heading = kOrganization, .field = field("Organization"), .width = 120},
+        {.heading = kPersonNumber,
+         .field = field("PersonNumber"),
+         .format = ColumnFormat::Integer,
+         .width = 52},
     };
     c.actions.push_back(views::selectAction(kSelectTip));
     if (kind != PeopleListKind::Viewable) c.actions.push_back(views::insertAction(kInsertTip));
@@ -150,10 +155,11 @@ std::unique_ptr<ListPresenter> makePeopleList(PeopleListKind kind, shell::Sessio
         views::changeAction(kChangeTip, kind == PeopleListKind::Viewable ? kView : ""));
     if (kind == PeopleListKind::Edit)
         c.actions.push_back(views::customAction(
-            kDelete, kDeleteTip, [state](ListPresenter& l) { state->deletePerson(l); }, true, true,
-            true));
-    c.actions.push_back(views::customAction(
-        kDial, kDialTip, [state](ListPresenter& l) { state->dial(l); }, true, false, true));
+            kDelete, kDeleteTip, [state](ListPresenter& l) { state->deletePerson(l); },
+            {.inPopup = true}));
+    c.actions.push_back(views::customAction(kDial, kDialTip,
+                                            [state](ListPresenter& l) { state->dial(l); },
+                                            {.changesRecords = false, .inPopup = true}));
     c.actions.push_back(views::closeAction());
     c.actions.push_back(views::helpAction());
     c.record = views::bindRecord<Person>();

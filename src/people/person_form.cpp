@@ -10,6 +10,7 @@
 #include "shell/numbering.h"
 #include "shell/startup.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::people {
 
@@ -211,7 +212,7 @@ bool PersonFormPresenter::reserveNumber() {
     b.clear();
     b.record.Type = std::string(users::typeText(PersonType::Private));
     b.record.Date = s_.today();
-    if (shell::addNumbered(s_, "PERSONNUMBER_KEY", &Person::PersonNumber, b,
+    if (shell::addNumbered(s_, store::keys::people::kPersonNumber, &Person::PersonNumber, b,
                            options_.beforeNumberTaken))
         return true;
     run_.end(WindowResult::Cancelled);
@@ -282,7 +283,7 @@ void PersonFormPresenter::fillAnniversaries(const store::Position& highlight) {
     const int before = current_;
     if (const Error e = readAnniversaries(s_.store, person().PersonNumber, person().ShortName,
                                           anniversaries_)) {
-        s_.warnings.show(35, e, label(TableId::Anniversary));
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, label(TableId::Anniversary));
     }
     const auto found = std::ranges::find_if(
         anniversaries_, [&](const AnniversaryRow& row) { return row.stamp.pos == highlight; });
@@ -313,7 +314,7 @@ void PersonFormPresenter::changeAnniversary() {
     a.stamp = anniversaries_[static_cast<std::size_t>(current_)].stamp;
     store::Row row;
     if (const Error e = s_.store.getAt(TableId::Anniversary, a.stamp.pos, row, &a.stamp, true)) {
-        s_.warnings.show(35, e, label(TableId::Anniversary));
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, label(TableId::Anniversary));
         fillAnniversaries({});
         return;
     }
@@ -374,13 +375,13 @@ bool PersonFormPresenter::shortNameTaken() {
     if (name == store::trimRight(opened_.ShortName) || type_ == PersonType::Private) return false;
     Person probe;
     probe.ShortName = name;
-    store::Cursor cursor(store::ReadOrder{TableId::People, "SHORT_KEY"});
+    store::Cursor cursor(store::ReadOrder{TableId::People, store::keys::people::kShort});
     s_.store.setToValues(cursor, store::toRow(probe));
     store::StoredRow row;
     const Error e = s_.store.next(cursor, row);
     if (e.code == store::kEndOfFile) return false;
     if (e) {
-        s_.warnings.show(35, e, label(TableId::People));
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, label(TableId::People));
         return true;
     }
     if (store::fromRow<Person>(row.row).ShortName != name) return false;
@@ -408,12 +409,13 @@ WindowResult PersonFormPresenter::insertRecord() {
     if (e.ok()) return run_.end(WindowResult::Completed);
     if (e.code == store::kDuplicateKey) {
         const bool primary = s_.store
-                                 .checkDuplicate({TableId::People, "PRIMARY_KEY"},
+                                 .checkDuplicate({TableId::People, store::keys::people::kPrimary},
                                                  store::toRow(b.record), b.stamp.pos)
                                  .code == store::kDuplicateKey;
-        s_.warnings.show(24, e, primary ? "PEO:Primary_key" : "PEO:PersonNumber_key");
+        s_.warnings.show(store::warnings::kCreatesDuplicateKey, e,
+                         primary ? "PEO:Primary_key" : "PEO:PersonNumber_key");
     } else {
-        s_.warnings.show(14, e);
+        s_.warnings.show(store::warnings::kRecordInsertError, e);
     }
     return WindowResult::None;
 }
@@ -434,7 +436,7 @@ WindowResult PersonFormPresenter::changeRecord() {
             type_ = users::personType(b.record.Type);
         }
         if (r.warning) s_.warnings.show(*r.warning);
-        const int answer = s_.warnings.show(16, Error::none());
+        const int answer = s_.warnings.show(store::warnings::kSaveAgain, Error::none());
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }
@@ -454,7 +456,7 @@ WindowResult PersonFormPresenter::cancel() {
 void PersonFormPresenter::forgetReservation() {
     std::vector<AnniversaryRow> rows;
     if (const Error e = readAnniversaries(s_.store, person().PersonNumber, std::nullopt, rows))
-        s_.warnings.show(35, e, label(TableId::Anniversary));
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, label(TableId::Anniversary));
     for (const AnniversaryRow& row : rows)
         if (const store::RoutineResult r = integrity_.deleteRecord<Anniversary>(row.stamp);
             r.warning)

@@ -7,6 +7,7 @@
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/crypto.h"
+#include "store/key_names.h"
 
 namespace tp::shell {
 
@@ -80,7 +81,7 @@ WindowResult ChangePasswordPresenter::ok() {
     auto& user = s_.buffers.of<User>();
     user.clear();
     user.record.UserName = s_.GlobalUser;
-    if (s_.store.get("USERNAME_KEY", user.record, &user.stamp, true)) {
+    if (s_.store.get(store::keys::users::kUserName, user.record, &user.stamp, true)) {
         programEnded_ =
             stop(s_.prompter, s_.translator, tr.translate("Error in USERS, old password retained"));
         return run_.end(WindowResult::Cancelled);

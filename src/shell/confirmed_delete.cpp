@@ -6,14 +6,16 @@ namespace tp::shell {
 
 WindowResult confirmedDelete(Session& session, store::Integrity& integrity, store::TableId table,
                              const store::Stamp& stamp, const std::function<void(bool)>& busy) {
-    if (session.warnings.show(32, store::Error::none()) != kOk) return WindowResult::Cancelled;
+    if (session.warnings.show(store::warnings::kConfirmDelete, store::Error::none()) != kOk)
+        return WindowResult::Cancelled;
     for (;;) {
         if (busy) busy(true);
         const store::RoutineResult r = integrity.deleteRecord(table, stamp);
         if (busy) busy(false);
         if (r.ok()) return WindowResult::Completed;
         if (r.warning) session.warnings.show(*r.warning);
-        if (session.warnings.show(18, store::Error::none()) != kYes) return WindowResult::Cancelled;
+        if (session.warnings.show(store::warnings::kDeleteAgain, store::Error::none()) != kYes)
+            return WindowResult::Cancelled;
     }
 }
 

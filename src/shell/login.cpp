@@ -8,6 +8,7 @@
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/crypto.h"
+#include "store/key_names.h"
 
 namespace tp::shell {
 
@@ -64,7 +65,7 @@ WindowResult LoginPresenter::ok() {
         return run_.end(WindowResult::Cancelled);
 
     auto& user = s_.buffers.of<User>();
-    if (s_.store.get("USERNAME_KEY", user.record, &user.stamp, true)) {
+    if (s_.store.get(store::keys::users::kUserName, user.record, &user.stamp, true)) {
         message(tr.translate("Incorrect User Name"));
         focus_ = LoginField::UserName;
         return run_.result();

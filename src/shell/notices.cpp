@@ -6,6 +6,7 @@
 #include "shell/notices.h"
 
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::shell {
 
@@ -63,7 +64,7 @@ Error forEachDue(store::Store& store, std::string_view user, Long today,
     Assignment from;
     from.Person = std::string(user);
     Error e = walk<Assignment>(
-        store, "PERSCONCLPRIORITY_KEY", from,
+        store, store::keys::assignment::kPersConclPriority, from,
         [&](const Assignment& a) {
             return a.CloseDate == 0 && store::foldCase(a.Person) == folded;
         },
@@ -73,7 +74,7 @@ Error forEachDue(store::Store& store, std::string_view user, Long today,
     from = {};
     from.UserName = std::string(user);
     return walk<Assignment>(
-        store, "USERCLOSE_KEY", from,
+        store, store::keys::assignment::kUserClose, from,
         [&](const Assignment& a) {
             return a.UserName == user && a.CloseDate == 0 && a.DueDate <= today;
         },
@@ -85,7 +86,7 @@ Error forEachUnseen(store::Store& store, std::string_view user, const Assignment
     Assignment from;
     from.Person = std::string(user);
     return walk<Assignment>(
-        store, "SEENPERSON_KEY", from,
+        store, store::keys::assignment::kSeenPerson, from,
         [&](const Assignment& a) { return a.Seen == 0 && store::foldCase(a.Person) == folded; },
         [&](const Assignment& a) { return isUnseenBy(a, user); }, visit);
 }
@@ -96,7 +97,7 @@ Error forEachAlarm(store::Store& store, std::string_view user, Long today,
     Reminder from;
     from.User = std::string(user);
     return walk<Reminder>(
-        store, "USER_KEY", from,
+        store, store::keys::reminder::kUser, from,
         [&](const Reminder& r) { return store::foldCase(r.User) == folded; },
         [&](const Reminder& r) { return isAlarmFor(r, user, today); }, visit);
 }
@@ -111,7 +112,7 @@ StartupNotices findStartupNotices(store::Store& store, std::string_view user, Lo
     StartupNotices notices;
     UserPref prefs;
     prefs.UserName = std::string(user);
-    const bool alert = store.get("USERNAME_KEY", prefs).ok() && prefs.Alarm == 1;
+    const bool alert = store.get(store::keys::user_pref::kUserName, prefs).ok() && prefs.Alarm == 1;
     if (alert) {
         forEachDue(store, user, today, found(notices.due));
         if (!notices.due) forEachAlarm(store, user, today, found(notices.due));

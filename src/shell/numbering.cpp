@@ -22,13 +22,15 @@ bool addNumbered(Session& session, const store::ReadOrder& key,
         for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
             Long highest = 0;
             if (const store::Error e = highestNumber(session.store, key, numberOf, highest)) {
-                session.warnings.show(35, e, store::tableDef(key.table).label);
+                session.warnings.show(store::warnings::kRecordRetrievalError, e,
+                                      store::tableDef(key.table).label);
                 return false;
             }
             failure = add(highest + 1);
             if (failure.ok()) return true;
         }
-        if (session.warnings.show(25, failure) != kRetry) return false;
+        if (session.warnings.show(store::warnings::kAutoNumberFailed, failure) != kRetry)
+            return false;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/crypto.h"
+#include "store/key_names.h"
 
 namespace tp::shell {
 
@@ -185,7 +186,7 @@ void Startup::resetUserGroups(const std::string& group) {
 bool Startup::groupExists(const std::string& group) {
     UserGroup found;
     found.Group = group;
-    return s_.store.get("GROUP_KEY", found).ok();
+    return s_.store.get(store::keys::user_groups::kGroup, found).ok();
 }
 
 // The group is found under the name it was stored with, whatever language this station runs in;

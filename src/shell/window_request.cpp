@@ -5,7 +5,7 @@
 namespace tp::shell {
 
 bool FormRun::mayDiscard(bool changed, shell::StandardWarnings& warnings) {
-    return !changed || warnings.show(23, store::Error::none()) == kYes;
+    return !changed || warnings.show(store::warnings::kConfirmCancel, store::Error::none()) == kYes;
 }
 
 WindowResult FormRun::leaveFor(Navigation navigation, const std::function<WindowResult()>& ok) {

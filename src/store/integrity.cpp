@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::store {
 namespace {
@@ -50,35 +51,44 @@ using T = TableId;
 // Per parent, in the order the children are handled.
 // clang-format off
 constexpr Cascade kCascades[] = {
-    {kOnBoth, T::Users, T::GroupPeople, "PEOPLE_KEY", {{{"USE:UserName", "GRP:ShortName"}}}},
-    {kOnBoth, T::Users, T::People, "SHORT_KEY", {{{"USE:UserName", "PEO:ShortName"}}}, true},
-    {kOnBoth, T::Users, T::UserAssgn, "USERNAME_KEY", {{{"USE:UserName", "USA:UserName"}}}},
-    {kOnDelete, T::Users, T::UserPref, "USERNAME_KEY", {{{"USE:UserName", "USP:UserName"}}}},
-    {kOnBoth, T::Users, T::UserView, "USERNAME_KEY", {{{"USE:UserName", "USV:UserName"}}}},
-    {kOnBoth, T::Users, T::UsGrpUsers, "USERNAME_KEY", {{{"USE:UserName", "UGU:UserName"}}}},
-    {kOnChange, T::Users, T::UserPref, "USERNAME_KEY", {{{"USE:UserName", "USP:UserName"}}}},
+    {kOnBoth, T::Users, T::GroupPeople, keys::group_people::kPeople,
+        {{{"USE:UserName", "GRP:ShortName"}}}},
+    {kOnBoth, T::Users, T::People, keys::people::kShort,
+        {{{"USE:UserName", "PEO:ShortName"}}}, true},
+    {kOnBoth, T::Users, T::UserAssgn, keys::user_assgn::kUserName,
+        {{{"USE:UserName", "USA:UserName"}}}},
+    {kOnDelete, T::Users, T::UserPref, keys::user_pref::kUserName,
+        {{{"USE:UserName", "USP:UserName"}}}},
+    {kOnBoth, T::Users, T::UserView, keys::user_view::kUserName,
+        {{{"USE:UserName", "USV:UserName"}}}},
+    {kOnBoth, T::Users, T::UsGrpUsers, keys::us_grp_users::kUserName,
+        {{{"USE:UserName", "UGU:UserName"}}}},
+    {kOnChange, T::Users, T::UserPref, keys::user_pref::kUserName,
+        {{{"USE:UserName", "USP:UserName"}}}},
 
-    {kOnBoth, T::People, T::Anniversary, "NAMENUMBER_KEY",
+    {kOnBoth, T::People, T::Anniversary, keys::anniversary::kNameNumber,
         {{{"PEO:PersonNumber", "ANN:Number"}, {"PEO:ShortName", "ANN:ShortName"}}}},
-    {kOnChange, T::People, T::Assignment, "NAMENUMBER_KEY",
+    {kOnChange, T::People, T::Assignment, keys::assignment::kNameNumber,
         {{{"PEO:PersonNumber", "ASS:PersonNumber"}, {"PEO:ShortName", "ASS:Person"}}}},
-    {kOnBoth, T::People, T::GroupPeople, "NAMENUMBER_KEY",
+    {kOnBoth, T::People, T::GroupPeople, keys::group_people::kNameNumber,
         {{{"PEO:PersonNumber", "GRP:PersonNumber"}, {"PEO:ShortName", "GRP:ShortName"}}}},
-    {kOnBoth, T::People, T::PeoUser, "PERSONNUMBER_KEY",
+    {kOnBoth, T::People, T::PeoUser, keys::peo_user::kPersonNumber,
         {{{"PEO:PersonNumber", "PEU:PersonNumber"}}}},
 
-    {kOnBoth, T::UserGroups, T::UsGrpUsers, "GROUP_KEY", {{{"USG:Group", "UGU:Group"}}}},
+    {kOnBoth, T::UserGroups, T::UsGrpUsers, keys::us_grp_users::kGroup,
+        {{{"USG:Group", "UGU:Group"}}}},
 
-    {kOnBoth, T::Project, T::ProjAssgn, "NUMBERNAME_KEY",
+    {kOnBoth, T::Project, T::ProjAssgn, keys::proj_assgn::kNumberName,
         {{{"PRO:ProjNumber", "PRA:ProjNumber"}, {"PRO:Name", "PRA:Name"}}}},
-    {kOnBoth, T::Project, T::ProjUser, "NUMBER_KEY", {{{"PRO:ProjNumber", "PRU:ProjNumber"}}}},
+    {kOnBoth, T::Project, T::ProjUser, keys::proj_user::kNumber,
+        {{{"PRO:ProjNumber", "PRU:ProjNumber"}}}},
 
-    {kOnBoth, T::GroupName, T::GroupPeople, "GROUPNUMBER_KEY",
+    {kOnBoth, T::GroupName, T::GroupPeople, keys::group_people::kGroupNumber,
         {{{"GRO:GroupNumber", "GRP:GroupNumber"}}}},
 
-    {kOnBoth, T::Assignment, T::ProjAssgn, "ASSIGNMENT_KEY",
+    {kOnBoth, T::Assignment, T::ProjAssgn, keys::proj_assgn::kAssignment,
         {{{"ASS:AssignNumber", "PRA:AssignNumber"}}}},
-    {kOnBoth, T::Assignment, T::Reminder, "ASSIGNNUMBER_KEY",
+    {kOnBoth, T::Assignment, T::Reminder, keys::reminder::kAssignNumber,
         {{{"ASS:AssignNumber", "REM:AssignNumber"}}}},
 };
 // clang-format on
@@ -165,7 +175,7 @@ Failure findChildren(Store& store, const Cascade& c, const Row& parent,
         StoredRow child;
         const Error e = store.next(cursor, child);
         if (e.code == kEndOfFile) return {};
-        if (e) return warn(35, c.child, e);
+        if (e) return warn(warnings::kRecordRetrievalError, c.child, e);
         if (!linked(c, *key, probe, child.row)) return {};
         children.push_back(std::move(child));
     }
@@ -188,7 +198,8 @@ Failure deleteChildren(Store& store, TableId parent, const Row& row) {
         for (const StoredRow& child : children) {
             if (c.cascades)
                 if (Failure f = deleteChildren(store, c.child, child.row)) return f;
-            if (Error e = store.remove(c.child, child.stamp)) return warn(17, c.child, e);
+            if (Error e = store.remove(c.child, child.stamp))
+                return warn(warnings::kDeleteOperationError, c.child, e);
         }
         return {};
     });
@@ -206,7 +217,8 @@ Failure changeChildren(Store& store, TableId parent, const Row& before, const Ro
             Row written = child.row;
             copyLinks(c, after, written);
             if (written.values == child.row.values) continue;  // already linked to the new values
-            if (Error e = store.put(c.child, written, child.stamp)) return warn(15, c.child, e);
+            if (Error e = store.put(c.child, written, child.stamp))
+                return warn(warnings::kUpdateOperationError, c.child, e);
             if (c.cascades)
                 if (Failure f = changeChildren(store, c.child, child.row, written)) return f;
         }
@@ -232,7 +244,8 @@ class ChildTables {
         return forEachCascade(parent, on, [&](const Cascade& c) -> Failure {
             if (std::ranges::find(opened_, c.child) == opened_.end()) {
                 if (Error e = store_.open(c.child))
-                    return WarningRequest{30, tableDef(c.child).label, {}, e};
+                    return WarningRequest{
+                        warnings::kFileAccessError, tableDef(c.child).label, {}, e};
                 opened_.push_back(c.child);
             }
             return c.cascades ? open(c.child, on) : Failure{};
@@ -260,22 +273,24 @@ RoutineResult Integrity::deleteRecord(TableId table, const Stamp& stamp) {
     ChildTables children(store_);
     if (Failure f = children.open(table, kOnDelete)) return failed(*f);
     if (Error e = store_.begin(children.withParent(table), store_.options().lockWaitMs))
-        return failed({34, tr_.translate("Delete"), tableDef(table).label, e});
+        return failed({warnings::kTransactionFramingError, tr_.translate("Delete"),
+                       tableDef(table).label, e});
 
     Row row;
     Stamp current;
     Failure f;
     if (Error e = store_.getAt(table, stamp.pos, row, &current))
-        f = warn(35, table, e);
+        f = warn(warnings::kRecordRetrievalError, table, e);
     else
         f = deleteChildren(store_, table, row);
     if (!f)
-        if (Error e = store_.remove(table, current)) f = warn(17, table, e);
+        if (Error e = store_.remove(table, current))
+            f = warn(warnings::kDeleteOperationError, table, e);
     if (f) {
         store_.rollback();
         return failed(*f);
     }
-    if (Error e = store_.commit()) return failed(*warn(17, table, e));
+    if (Error e = store_.commit()) return failed(*warn(warnings::kDeleteOperationError, table, e));
     return {};
 }
 
@@ -288,7 +303,8 @@ RoutineResult Integrity::changeRecord(TableId table, Row& record, Stamp& stamp, 
     ChildTables children(store_);
     if (Failure f = children.open(table, kOnChange)) return failed(*f);
     if (Error e = store_.begin(children.withParent(table), store_.options().lockWaitMs))
-        return failed({34, tr_.translate("Update"), tableDef(table).label, e});
+        return failed({warnings::kTransactionFramingError, tr_.translate("Update"),
+                       tableDef(table).label, e});
 
     const Stamp asRead = stamp;
     const Error written = store_.put(table, record, stamp);
@@ -296,18 +312,20 @@ RoutineResult Integrity::changeRecord(TableId table, Row& record, Stamp& stamp, 
         store_.rollback();
         WarningRequest warning =
             showOtherChanges
-                ? WarningRequest{38, {}, {}, written}
+                ? WarningRequest{warnings::kRecordNotUpdated, {}, {}, written}
                 : WarningRequest{
                       15, tr_.translate("Record Changed by Another Station"), {}, written};
-        if (Error e = store_.reget(table, record, stamp)) return failed(*warn(35, table, e));
+        if (Error e = store_.reget(table, record, stamp))
+            return failed(*warn(warnings::kRecordRetrievalError, table, e));
         return {kRoutineChangedElsewhere, std::move(warning)};
     }
 
-    Failure f = written ? warn(15, table, written) : changeChildren(store_, table, old, record);
+    Failure f = written ? warn(warnings::kUpdateOperationError, table, written)
+                        : changeChildren(store_, table, old, record);
     if (!f) {
         const Error e = store_.commit();
         if (!e) return {};
-        f = warn(15, table, e);
+        f = warn(warnings::kUpdateOperationError, table, e);
     } else {
         store_.rollback();
     }

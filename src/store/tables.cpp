@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/key_names.h"
 #include "store/row.h"
 #include "store/schema_builder.h"
 
@@ -38,39 +39,39 @@ TableDef describeAssignment() {
         .memo<&A::ConfMemo>("ConfMemo", 1000)
         .memo<&A::AssignMemo>("AssignMemo", 2000)
         .memo<&A::Log>("Log", 2000)
-        .key("NUMBER_KEY", {"AssignNumber"}, Unique)
-        .key("PERSONNUMBER_KEY", {"PersonNumber"})
-        .key("NAMENUMBER_KEY", {"PersonNumber", "Person"})
-        .key("NAME_KEY", {"Name", "DueDate", "Priority"})
-        .key("DUEDATE_KEY", {"DueDate", "Priority"})
-        .key("PRIORITY_KEY", {"Priority", "DueDate"})
-        .key("PERSONDATE_KEY", {"Person", "DueDate", "Priority"})
-        .key("PERSONPRIORITY_KEY", {"Person", "Priority", "DueDate"})
-        .key("CLOSEDUEDATE_KEY", {"-CloseDate", "DueDate"})
-        .key("SEENPERSON_KEY", {"Seen", "Person"})
-        .key("CLOSE_KEY", {"CloseDate", "Priority", "DueDate"}, KeepEmpty)
-        .key("ASSIGNEDDATE_KEY", {"AssignedDate", "Priority"})
-        .key("PRIORASSIGN_KEY", {"Priority", "AssignedDate"})
-        .key("PEOPLEASSIGN_KEY", {"Person", "AssignedDate", "Priority"})
-        .key("PERSPRASSIGN_KEY", {"Person", "Priority", "AssignedDate"})
-        .key("CONCLPRIORITY_KEY", {"CloseDate", "Priority"})
-        .key("PERSCONCLPRIORITY_KEY", {"Person", "CloseDate", "Priority"})
-        .key("PERSNUMDUEDATE_KEY", {"PersonNumber", "DueDate", "Priority"})
+        .key(keys::assignment::kNumber, {"AssignNumber"}, Unique)
+        .key(keys::assignment::kPersonNumber, {"PersonNumber"})
+        .key(keys::assignment::kNameNumber, {"PersonNumber", "Person"})
+        .key(keys::assignment::kName, {"Name", "DueDate", "Priority"})
+        .key(keys::assignment::kDueDate, {"DueDate", "Priority"})
+        .key(keys::assignment::kPriority, {"Priority", "DueDate"})
+        .key(keys::assignment::kPersonDate, {"Person", "DueDate", "Priority"})
+        .key(keys::assignment::kPersonPriority, {"Person", "Priority", "DueDate"})
+        .key(keys::assignment::kCloseDueDate, {"-CloseDate", "DueDate"})
+        .key(keys::assignment::kSeenPerson, {"Seen", "Person"})
+        .key(keys::assignment::kClose, {"CloseDate", "Priority", "DueDate"}, KeepEmpty)
+        .key(keys::assignment::kAssignedDate, {"AssignedDate", "Priority"})
+        .key(keys::assignment::kPriorAssign, {"Priority", "AssignedDate"})
+        .key(keys::assignment::kPeopleAssign, {"Person", "AssignedDate", "Priority"})
+        .key(keys::assignment::kPersPrAssign, {"Person", "Priority", "AssignedDate"})
+        .key(keys::assignment::kConclPriority, {"CloseDate", "Priority"})
+        .key(keys::assignment::kPersConclPriority, {"Person", "CloseDate", "Priority"})
+        .key(keys::assignment::kPersNumDueDate, {"PersonNumber", "DueDate", "Priority"})
         // Added by this program: finds the open assignments a user gave without a scan (start-up
         // notices, the views of what a user assigned).
-        .key("USERCLOSE_KEY", {"UserName", "CloseDate", "DueDate"}, CaseSensitive)
+        .key(keys::assignment::kUserClose, {"UserName", "CloseDate", "DueDate"}, CaseSensitive)
         // A user's open assignments, given to or by them, in each order of the due list: a
         // list limited to one user reads them without walking everybody else's.
-        .path("CLOSE_KEY/OPEN_PERSON", "CLOSE_KEY", {"Person"}, {{"CloseDate", 0}})
-        .path("CLOSE_KEY/OPEN_USER", "CLOSE_KEY", {"UserName"}, {{"CloseDate", 0}})
-        .path("DUEDATE_KEY/OPEN_PERSON", "DUEDATE_KEY", {"Person"}, {{"CloseDate", 0}})
-        .path("DUEDATE_KEY/OPEN_USER", "DUEDATE_KEY", {"UserName"}, {{"CloseDate", 0}})
-        .path("PERSONPRIORITY_KEY/OPEN_PERSON", "PERSONPRIORITY_KEY", {"Person"},
+        .path("CLOSE_KEY/OPEN_PERSON", keys::assignment::kClose, {"Person"}, {{"CloseDate", 0}})
+        .path("CLOSE_KEY/OPEN_USER", keys::assignment::kClose, {"UserName"}, {{"CloseDate", 0}})
+        .path("DUEDATE_KEY/OPEN_PERSON", keys::assignment::kDueDate, {"Person"}, {{"CloseDate", 0}})
+        .path("DUEDATE_KEY/OPEN_USER", keys::assignment::kDueDate, {"UserName"}, {{"CloseDate", 0}})
+        .path("PERSONPRIORITY_KEY/OPEN_PERSON", keys::assignment::kPersonPriority, {"Person"},
               {{"CloseDate", 0}})
-        .path("PERSONPRIORITY_KEY/OPEN_USER", "PERSONPRIORITY_KEY", {"UserName"},
+        .path("PERSONPRIORITY_KEY/OPEN_USER", keys::assignment::kPersonPriority, {"UserName"},
               {{"CloseDate", 0}})
-        .path("NAME_KEY/OPEN_PERSON", "NAME_KEY", {"Person"}, {{"CloseDate", 0}})
-        .path("NAME_KEY/OPEN_USER", "NAME_KEY", {"UserName"}, {{"CloseDate", 0}})
+        .path("NAME_KEY/OPEN_PERSON", keys::assignment::kName, {"Person"}, {{"CloseDate", 0}})
+        .path("NAME_KEY/OPEN_USER", keys::assignment::kName, {"UserName"}, {{"CloseDate", 0}})
         .done();
 }
 
@@ -84,12 +85,12 @@ TableDef describeReminder() {
         .field<&R::AlarmFlag>("AlarmFlag")
         .field<&R::User>("User", 15)
         .field<&R::RemindNumber>("RemindNumber")
-        .key("DATE_KEY", {"Date", "AssignNumber"})
-        .key("REMINDERNUMBER_KEY", {"RemindNumber"}, Unique)
-        .key("USER_KEY", {"User"})
-        .key("ASSIGNNUMBER_KEY", {"AssignNumber"})
+        .key(keys::reminder::kDate, {"Date", "AssignNumber"})
+        .key(keys::reminder::kReminderNumber, {"RemindNumber"}, Unique)
+        .key(keys::reminder::kUser, {"User"})
+        .key(keys::reminder::kAssignNumber, {"AssignNumber"})
         // One user's reminders by date (the current reminders of the logged-in user).
-        .path("DATE_KEY/USER", "DATE_KEY", {"User"})
+        .path("DATE_KEY/USER", keys::reminder::kDate, {"User"})
         .done();
 }
 
@@ -101,10 +102,10 @@ TableDef describeProject() {
         .field<&P::User>("User", 15)
         .field<&P::Type>("Type", 7)
         .memo<&P::Note>("Note", 1000)
-        .key("NAME_KEY", {"Name"})
-        .key("NAMEUSER_KEY", {"Name", "User"}, Unique)
-        .key("AUTONUMBER_KEY", {"ProjNumber"}, Unique | Primary)
-        .key("NUMBERNAME_KEY", {"ProjNumber", "Name"}, Unique)
+        .key(keys::project::kName, {"Name"})
+        .key(keys::project::kNameUser, {"Name", "User"}, Unique)
+        .key(keys::project::kAutoNumber, {"ProjNumber"}, Unique | Primary)
+        .key(keys::project::kNumberName, {"ProjNumber", "Name"}, Unique)
         .done();
 }
 
@@ -115,11 +116,11 @@ TableDef describeProjAssgn() {
         .field<&P::ProjNumber>("ProjNumber")
         .field<&P::AssignNumber>("AssignNumber")
         .field<&P::User>("User", 15)
-        .key("PROJECT_KEY", {"Name"})
-        .key("NUMBERNAME_KEY", {"ProjNumber", "Name"})
-        .key("PROJNUMBER_KEY", {"ProjNumber"})
-        .key("PRIMARY_KEY", {"ProjNumber", "AssignNumber"})
-        .key("ASSIGNMENT_KEY", {"AssignNumber"})
+        .key(keys::proj_assgn::kProject, {"Name"})
+        .key(keys::proj_assgn::kNumberName, {"ProjNumber", "Name"})
+        .key(keys::proj_assgn::kProjNumber, {"ProjNumber"})
+        .key(keys::proj_assgn::kPrimary, {"ProjNumber", "AssignNumber"})
+        .key(keys::proj_assgn::kAssignment, {"AssignNumber"})
         .done();
 }
 
@@ -129,10 +130,10 @@ TableDef describeProjUser() {
         .field<&P::Name>("Name", 30)
         .field<&P::ProjNumber>("ProjNumber")
         .field<&P::User>("User", 15)
-        .key("PROJECT_KEY", {"Name"})
-        .key("NUMBER_KEY", {"ProjNumber"})
-        .key("USER_KEY", {"User", "ProjNumber"})
-        .key("NUMBERUSER_KEY", {"ProjNumber", "User"}, Unique | Primary)
+        .key(keys::proj_user::kProject, {"Name"})
+        .key(keys::proj_user::kNumber, {"ProjNumber"})
+        .key(keys::proj_user::kUser, {"User", "ProjNumber"})
+        .key(keys::proj_user::kNumberUser, {"ProjNumber", "User"}, Unique | Primary)
         .done();
 }
 
@@ -154,14 +155,14 @@ TableDef describePeople() {
         .memo<&P::MailAddress>("MailAddress", 200)
         .memo<&P::Comments>("Comments", 2000)
         .memo<&P::ConfComments>("ConfComments", 2000)
-        .key("SHORT_KEY", {"ShortName"}, CaseSensitive)
-        .key("SHORTTYPE_KEY", {"ShortName", "Type"})
-        .key("PRIMARY_KEY", {"ShortName", "User"}, Unique)
-        .key("LASTNAME_KEY", {"LastName", "FirstName", "ShortName"})
-        .key("DATE_KEY", {"Date"})
-        .key("ORGANIZATION_KEY", {"Organization", "ShortName"})
-        .key("PERSONNUMBER_KEY", {"PersonNumber"}, Unique)
-        .key("NUMBERNAME_KEY", {"PersonNumber", "ShortName"})
+        .key(keys::people::kShort, {"ShortName"}, CaseSensitive)
+        .key(keys::people::kShortType, {"ShortName", "Type"})
+        .key(keys::people::kPrimary, {"ShortName", "User"}, Unique)
+        .key(keys::people::kLastName, {"LastName", "FirstName", "ShortName"})
+        .key(keys::people::kDate, {"Date"})
+        .key(keys::people::kOrganization, {"Organization", "ShortName"})
+        .key(keys::people::kPersonNumber, {"PersonNumber"}, Unique)
+        .key(keys::people::kNumberName, {"PersonNumber", "ShortName"})
         .done();
 }
 
@@ -170,7 +171,7 @@ TableDef describePeoUser() {
     return Describe<P>(TableId::PeoUser, "PEOUSER", "PEU", "PEOUSER", FileId::Data)
         .field<&P::PersonNumber>("PersonNumber")
         .field<&P::User>("User", 15)
-        .key("PERSONNUMBER_KEY", {"PersonNumber", "User"}, Unique)
+        .key(keys::peo_user::kPersonNumber, {"PersonNumber", "User"}, Unique)
         .done();
 }
 
@@ -180,9 +181,9 @@ TableDef describeGroupName() {
         .field<&G::GroupName>("GroupName", 20)
         .field<&G::GroupNumber>("GroupNumber")
         .field<&G::User>("User", 15)
-        .key("GROUPNAME_KEY", {"GroupName"}, KeepEmpty)
-        .key("GROUPUSER_KEY", {"GroupName", "User"}, Unique)
-        .key("AUTONUMBER_KEY", {"GroupNumber"}, Unique | Primary)
+        .key(keys::group_name::kGroupName, {"GroupName"}, KeepEmpty)
+        .key(keys::group_name::kGroupUser, {"GroupName", "User"}, Unique)
+        .key(keys::group_name::kAutoNumber, {"GroupNumber"}, Unique | Primary)
         .done();
 }
 
@@ -193,11 +194,11 @@ TableDef describeGroupPeople() {
         .field<&G::GroupNumber>("GroupNumber")
         .field<&G::ShortName>("ShortName", 15)
         .field<&G::PersonNumber>("PersonNumber")
-        .key("GROUPNAME_KEY", {"GroupName", "ShortName"})
-        .key("PEOPLE_KEY", {"ShortName"})
-        .key("GROUPNUMBER_KEY", {"GroupNumber"})
-        .key("PERSONNUMBER_KEY", {"PersonNumber"})
-        .key("NAMENUMBER_KEY", {"PersonNumber", "ShortName"})
+        .key(keys::group_people::kGroupName, {"GroupName", "ShortName"})
+        .key(keys::group_people::kPeople, {"ShortName"})
+        .key(keys::group_people::kGroupNumber, {"GroupNumber"})
+        .key(keys::group_people::kPersonNumber, {"PersonNumber"})
+        .key(keys::group_people::kNameNumber, {"PersonNumber", "ShortName"})
         .done();
 }
 
@@ -209,10 +210,10 @@ TableDef describeAnniversary() {
         .field<&A::ShortName>("ShortName", 15)
         .field<&A::Number>("Number")
         .field<&A::DayOfYear>("DayOfYear")
-        .key("DATEKEY", {"DayOfYear", "Number"}, Unique | Primary)
-        .key("PERSON_KEY", {"ShortName", "DayOfYear"})
-        .key("NUMBER_KEY", {"Number", "DayOfYear"})
-        .key("NAMENUMBER_KEY", {"Number", "ShortName"})
+        .key(keys::anniversary::kDate, {"DayOfYear", "Number"}, Unique | Primary)
+        .key(keys::anniversary::kPerson, {"ShortName", "DayOfYear"})
+        .key(keys::anniversary::kNumber, {"Number", "DayOfYear"})
+        .key(keys::anniversary::kNameNumber, {"Number", "ShortName"})
         .done();
 }
 
@@ -230,12 +231,12 @@ TableDef describeUsers() {
         .field<&U::DateChanged>("DateChanged")
         .field<&U::TimeChanged>("TimeChanged")
         .memo<&U::Notes>("Notes", 1000)
-        .key("USERNAME_KEY", {"UserName"}, Unique)
-        .key("DATE_KEY", {"DateChanged"})
-        .key("LASTNAME_KEY", {"LastName", "FirstName"})
-        .key("DEPARTMENT_KEY", {"Department", "LastName", "FirstName"})
-        .key("ACCESLEVEL_KEY", {"-AccessLevel"}, KeepEmpty)
-        .key("ACCESSLEVEL2_KEY", {"AccessLevel"})
+        .key(keys::users::kUserName, {"UserName"}, Unique)
+        .key(keys::users::kDate, {"DateChanged"})
+        .key(keys::users::kLastName, {"LastName", "FirstName"})
+        .key(keys::users::kDepartment, {"Department", "LastName", "FirstName"})
+        .key(keys::users::kAccessLevel, {"-AccessLevel"}, KeepEmpty)
+        .key(keys::users::kAccessLevel2, {"AccessLevel"})
         .done();
 }
 
@@ -257,7 +258,7 @@ TableDef describeUserPref() {
         .field<&U::HistEndDate>("HistEndDate")
         .field<&U::ProjOpen>("ProjOpen")
         .field<&U::ProjSecondary>("ProjSecondary")
-        .key("USERNAME_KEY", {"UserName"}, Unique | Primary)
+        .key(keys::user_pref::kUserName, {"UserName"}, Unique | Primary)
         .done();
 }
 
@@ -279,7 +280,7 @@ TableDef describeUserGroups() {
         .field<&U::LastChangedBy>("LastChangedBy", 15)
         .field<&U::DateChanged>("DateChanged")
         .field<&U::TimeChanged>("TimeChanged")
-        .key("GROUP_KEY", {"Group"}, Unique)
+        .key(keys::user_groups::kGroup, {"Group"}, Unique)
         .done();
 }
 
@@ -288,8 +289,8 @@ TableDef describeUsGrpUsers() {
     return Describe<U>(TableId::UsGrpUsers, "USGRPUSERS", "UGU", "USGRPUSE", FileId::Data)
         .field<&U::Group>("Group", 15)
         .field<&U::UserName>("UserName", 15)
-        .key("GROUP_KEY", {"Group", "UserName"}, Unique | Primary)
-        .key("USERNAME_KEY", {"UserName", "Group"}, Unique)
+        .key(keys::us_grp_users::kGroup, {"Group", "UserName"}, Unique | Primary)
+        .key(keys::us_grp_users::kUserName, {"UserName", "Group"}, Unique)
         .done();
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/session.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::users {
 
@@ -133,22 +134,25 @@ Viewer viewerOf(const shell::Session& session) {
 }
 
 Found StoreRightsLookup::limitedPersonUser(Long personNumber, std::string_view user) {
-    return lookUp(store_, "PERSONNUMBER_KEY", PeoUser{personNumber, std::string(user)});
+    return lookUp(store_, store::keys::peo_user::kPersonNumber,
+                  PeoUser{personNumber, std::string(user)});
 }
 
 Found StoreRightsLookup::mayAssign(std::string_view userName, std::string_view userName2) {
-    return lookUp(store_, "PRIMARY_KEY", UserAssgn{std::string(userName), std::string(userName2)});
+    return lookUp(store_, store::keys::user_assgn::kPrimary,
+                  UserAssgn{std::string(userName), std::string(userName2)});
 }
 
 Found StoreRightsLookup::mayView(std::string_view userName, std::string_view userName2) {
-    return lookUp(store_, "PRIMARY_KEY", UserView{std::string(userName), std::string(userName2)});
+    return lookUp(store_, store::keys::user_view::kPrimary,
+                  UserView{std::string(userName), std::string(userName2)});
 }
 
 Found StoreRightsLookup::limitedProjectUser(Long projNumber, std::string_view user) {
     ProjUser probe;
     probe.ProjNumber = projNumber;
     probe.User = std::string(user);
-    return lookUp(store_, "NUMBERUSER_KEY", probe);
+    return lookUp(store_, store::keys::proj_user::kNumberUser, probe);
 }
 
 std::string RuleText::translated(const Translator& translator) const {

@@ -8,6 +8,7 @@
 #include "shell/notices.h"
 #include "shell/stop.h"
 #include "store/integrity.h"
+#include "store/key_names.h"
 
 namespace tp::views {
 
@@ -39,26 +40,15 @@ constexpr const char* kPrintTip = "Print current reminders";
 
 constexpr const char* kHelpKey = "~Current_Reminders_Window";
 constexpr const char* kFilter = "(REM:DATE <= TODAY() AND REM:User = GlobalUser)";
-constexpr int kRetrievalWarning = 35;  // "Record Retrieval Error"
 
 int field(const char* name) {
     return store::tableDef(TableId::Reminder).findField(name);
 }
 
-// A line under a column's first one.
-ListColumn line(const char* heading, int field, ColumnFormat format, int joined = -1) {
-    ListColumn c;
-    c.heading = heading;
-    c.field = field;
-    c.format = format;
-    c.joined = joined;
-    return c;
-}
-
 std::vector<store::Value> assignmentOf(store::Store& store, const store::StoredRow& reminder) {
     Assignment a;
     a.AssignNumber = store::fromRow<Reminder>(reminder.row).AssignNumber;
-    if (store.get("NUMBER_KEY", a)) return {};
+    if (store.get(store::keys::assignment::kNumber, a)) return {};
     return {a.Name, a.Person, std::int64_t{a.AssignNumber}};
 }
 
@@ -69,8 +59,9 @@ bool loadAssignment(ListPresenter& list) {
     Assignment a;
     a.AssignNumber = s.buffers.of<Reminder>().record.AssignNumber;
     store::Stamp stamp;
-    if (const Error e = s.store.get("NUMBER_KEY", a, &stamp, true)) {
-        s.warnings.show(kRetrievalWarning, e, store::tableDef(TableId::Assignment).label);
+    if (const Error e = s.store.get(store::keys::assignment::kNumber, a, &stamp, true)) {
+        s.warnings.show(store::warnings::kRecordRetrievalError, e,
+                        store::tableDef(TableId::Assignment).label);
         return false;
     }
     buffer.record = std::move(a);
@@ -119,8 +110,11 @@ std::unique_ptr<ListPresenter> makeCurrentRemindersList(Session& session, shell:
     c.definition.table = TableId::Reminder;
     // One order: its tab is never shown.
     // The filter keeps only the user's reminders: read them alone, through the user's path.
-    c.definition.orders = {
-        {kTitle, "DATE_KEY", kFilter, -1, true, {}, {}, {{"DATE_KEY/USER", {"GlobalUser"}}}}};
+    c.definition.orders = {{.tab = kTitle,
+                            .key = store::keys::reminder::kDate,
+                            .filter = kFilter,
+                            .thumbSteps = true,
+                            .slices = {{"DATE_KEY/USER", {"GlobalUser"}}}}};
     c.definition.recordCheck = [&session](const store::Row& row) {
         return shell::isCurrentFor(store::fromRow<Reminder>(row), session.GlobalUser,
                                    session.today());
@@ -128,29 +122,37 @@ std::unique_ptr<ListPresenter> makeCurrentRemindersList(Session& session, shell:
     c.definition.join = [&store = session.store](const store::StoredRow& r) {
         return assignmentOf(store, r);
     };
-    ListColumn note = line(kNote, field("Note"), ColumnFormat::Text);
-    note.width = 165;
-    note.below = {line(kAssignment, -1, ColumnFormat::Text, kJoinedName)};
-    ListColumn person = line(kPerson, -1, ColumnFormat::Text, kJoinedPerson);
-    person.width = 100;
-    person.below = {line(kAlarmFlag, field("AlarmFlag"), ColumnFormat::Integer)};
-    ListColumn assignNumber = line(kAssignNumber, -1, ColumnFormat::Integer, kJoinedNumber);
-    assignNumber.width = 92;
     c.columns = {
-        {kDate, field("Date"), {}, ColumnFormat::ShortDate, 48, true},
-        std::move(note),
-        std::move(person),
-        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, true},
-        std::move(assignNumber),
-        {kUser, field("User"), {}, ColumnFormat::Text, 60, true},
+        {.heading = kDate, .field = field("Date"), .format = ColumnFormat::ShortDate, .width = 48},
+        {.heading = kNote,
+         .field = field("Note"),
+         .width = 165,
+         .below = {{.heading = kAssignment, .joined = kJoinedName}}},
+        {.heading = kPerson,
+         .width = 100,
+         .joined = kJoinedPerson,
+         .below = {{.heading = kAlarmFlag,
+                    .field = field("AlarmFlag"),
+                    .format = ColumnFormat::Integer}}},
+        {.heading = kAssignNumber,
+         .field = field("AssignNumber"),
+         .format = ColumnFormat::Integer,
+         .width = 52},
+        {.heading = kAssignNumber,
+         .format = ColumnFormat::Integer,
+         .width = 92,
+         .joined = kJoinedNumber},
+        {.heading = kUser, .field = field("User"), .width = 60},
     };
     c.actions = {
         changeAction(kViewTip, kView),
         customAction(kDelete, kDeleteTip, deleteHighlightedReminder),
-        customAction(kAlert, kAlertTip, toggleAlert, false),
-        customAction(
-            kPrint, kPrintTip, [&windows](ListPresenter& l) { printCurrentReminders(l, windows); },
-            false, false, false, shell::WindowId::CurrentRemindersReport),
+        customAction(kAlert, kAlertTip, toggleAlert, {.needsRecord = false}),
+        customAction(kPrint, kPrintTip,
+                     [&windows](ListPresenter& l) { printCurrentReminders(l, windows); },
+                     {.needsRecord = false,
+                      .changesRecords = false,
+                      .opens = shell::WindowId::CurrentRemindersReport}),
         closeAction(),
         helpAction(),
     };

@@ -4,6 +4,7 @@
 // followed by the in-place refill of the page.
 #include "views/due_now.h"
 
+#include "store/key_names.h"
 #include "users/access.h"
 #include "views/list_settings.h"
 
@@ -12,6 +13,7 @@ namespace tp::views {
 namespace {
 
 using store::TableId;
+namespace keys = store::keys::assignment;
 
 // translated-texts begin
 constexpr const char* kTitle = "Assignments Due Now";
@@ -96,10 +98,10 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
     c.helpKey = kHelpKey;
     c.definition.table = TableId::Assignment;
     c.definition.orders = {
-        {kByPriority, "CLOSE_KEY", {}, -1, true, kByPriorityTip},
-        {kByDueDate, "DUEDATE_KEY", {}, -1, false, kByDueDateTip},
-        {kByPerson, "PERSONPRIORITY_KEY", {}, -1, false, kByPersonTip},
-        {kByName, "NAME_KEY", {}, -1, false, kByNameTip},
+        {.tab = kByPriority, .key = keys::kClose, .thumbSteps = true, .tip = kByPriorityTip},
+        {.tab = kByDueDate, .key = keys::kDueDate, .tip = kByDueDateTip},
+        {.tab = kByPerson, .key = keys::kPersonPriority, .tip = kByPersonTip},
+        {.tab = kByName, .key = keys::kName, .tip = kByNameTip},
     };
     const auto secondary =
         static_cast<std::size_t>(store::tableDef(TableId::Assignment)
@@ -109,13 +111,27 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
         return includeSecondary(session) || std::get<std::int64_t>(row.values[secondary]) != 1;
     };
     c.columns = {
-        {kAssignment, field("Name"), {}, ColumnFormat::Text, 129, true},
-        {kPerson, field("Person"), {}, ColumnFormat::Text, 71, true},
-        {kPriority, field("Priority"), {}, ColumnFormat::Integer, 24, true},
-        {kDueDate, field("DueDate"), {}, ColumnFormat::ShortDate, 64, true},
-        {kUserName, field("UserName"), {}, ColumnFormat::Text, 60, true},
-        {kSecondary, field("Secondary"), {}, ColumnFormat::Integer, 12, false},
-        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, false},
+        {.heading = kAssignment, .field = field("Name"), .width = 129},
+        {.heading = kPerson, .field = field("Person"), .width = 71},
+        {.heading = kPriority,
+         .field = field("Priority"),
+         .format = ColumnFormat::Integer,
+         .width = 24},
+        {.heading = kDueDate,
+         .field = field("DueDate"),
+         .format = ColumnFormat::ShortDate,
+         .width = 64},
+        {.heading = kUserName, .field = field("UserName"), .width = 60},
+        {.heading = kSecondary,
+         .field = field("Secondary"),
+         .format = ColumnFormat::Integer,
+         .width = 12,
+         .resizable = false},
+        {.heading = kAssignNumber,
+         .field = field("AssignNumber"),
+         .format = ColumnFormat::Integer,
+         .width = 52,
+         .resizable = false},
     };
     c.actions = {
         changeAction(kChangeTip),
@@ -123,9 +139,8 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
         customAction(
             kConclude, kConcludeTip,
             [&texts, longDate](ListPresenter& l) { concludeHighlighted(l, texts, longDate); }),
-        customAction(
-            kPrint, kPrintTip, [&windows](ListPresenter& l) { printDueNow(l, windows); }, false,
-            false, false),
+        customAction(kPrint, kPrintTip, [&windows](ListPresenter& l) { printDueNow(l, windows); },
+                     {.needsRecord = false, .changesRecords = false}),
         closeAction(),
         helpAction(),
     };

@@ -23,10 +23,6 @@ constexpr const char* kClose = "Close";
 constexpr const char* kHelp = "Help";
 // translated-texts end
 
-// The numbers of the standard warnings the list reports.
-constexpr int kRetrievalWarning = 35;  // "Record Retrieval Error"
-constexpr int kViewOpenWarning = 36;   // "View Open Error"
-
 }  // namespace
 
 store::Value ListColumn::valueOf(store::TableId table, const store::StoredRow& row,
@@ -71,10 +67,15 @@ ListAction helpAction() {
 }
 
 ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
-                        bool needsRecord, bool changesRecords, bool inPopup,
-                        std::optional<shell::WindowId> opens) {
-    return {ActionKind::Custom, std::move(label), std::move(tip), needsRecord,
-            changesRecords,     inPopup,          std::move(run), opens};
+                        CustomOptions options) {
+    return {.kind = ActionKind::Custom,
+            .label = std::move(label),
+            .tip = std::move(tip),
+            .needsRecord = options.needsRecord,
+            .changesRecords = options.changesRecords,
+            .inPopup = options.inPopup,
+            .run = std::move(run),
+            .opens = options.opens};
 }
 
 // Tells the window that a refill runs (busy cursor), once however deeply refills nest.
@@ -143,9 +144,9 @@ bool ListPresenter::report() {
     bool ok = true;
     for (const FillProblem& p : model_.takeProblems()) {
         if (p.kind == FillProblem::FilterRefused) {
-            session_.warnings.show(kViewOpenWarning, p.error);
+            session_.warnings.show(store::warnings::kViewOpenError, p.error);
         } else if (p.kind == FillProblem::ReadFailed && ok) {
-            session_.warnings.show(kRetrievalWarning, p.error,
+            session_.warnings.show(store::warnings::kRecordRetrievalError, p.error,
                                    store::tableDef(config_.definition.table).label);
             ok = false;
         }

@@ -77,9 +77,15 @@ ListAction changeAction(std::string tip = {}, std::string label = {});
 ListAction insertAction(std::string tip = {});
 ListAction closeAction();
 ListAction helpAction();
+// How a custom action behaves; the defaults suit an action on the highlighted record.
+struct CustomOptions {
+    bool needsRecord = true;
+    bool changesRecords = true;
+    bool inPopup = false;
+    std::optional<shell::WindowId> opens{};
+};
 ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
-                        bool needsRecord = true, bool changesRecords = true, bool inPopup = false,
-                        std::optional<shell::WindowId> opens = std::nullopt);
+                        CustomOptions options = {});
 
 struct ActionState {
     bool visible = true;

@@ -5,6 +5,7 @@
 #include "views/unseen.h"
 
 #include "shell/notices.h"
+#include "store/key_names.h"
 
 namespace tp::views {
 
@@ -40,17 +41,31 @@ std::unique_ptr<ListPresenter> makeUnseenList(shell::Session& session, shell::Wi
     c.helpKey = kHelpKey;
     c.definition.table = TableId::Assignment;
     // One order: its tab is never shown.
-    c.definition.orders = {
-        {kTitle, "SEENPERSON_KEY", kFilter, -1, false, {}, {"Unseen", "GlobalUser"}}};
+    c.definition.orders = {{.tab = kTitle,
+                            .key = store::keys::assignment::kSeenPerson,
+                            .filter = kFilter,
+                            .range = {"Unseen", "GlobalUser"}}};
     c.definition.recordCheck = [&session](const store::Row& row) {
         return shell::isUnseenBy(store::fromRow<Assignment>(row), session.GlobalUser);
     };
     c.columns = {
-        {kName, field("Name"), {}, ColumnFormat::Text, 143, true},
-        {kDueDate, field("DueDate"), {}, ColumnFormat::ShortDate, 48, true},
-        {kPriority, field("Priority"), {}, ColumnFormat::Integer, 23, true},
-        {kAssignedDate, field("AssignedDate"), {}, ColumnFormat::ShortDate, 63, true},
-        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, true},
+        {.heading = kName, .field = field("Name"), .width = 143},
+        {.heading = kDueDate,
+         .field = field("DueDate"),
+         .format = ColumnFormat::ShortDate,
+         .width = 48},
+        {.heading = kPriority,
+         .field = field("Priority"),
+         .format = ColumnFormat::Integer,
+         .width = 23},
+        {.heading = kAssignedDate,
+         .field = field("AssignedDate"),
+         .format = ColumnFormat::ShortDate,
+         .width = 63},
+        {.heading = kAssignNumber,
+         .field = field("AssignNumber"),
+         .format = ColumnFormat::Integer,
+         .width = 52},
     };
     c.actions = {changeAction(kViewTip, kView), closeAction(), helpAction()};
     c.record = bindRecord<Assignment>();

@@ -379,9 +379,10 @@ TEST_F(ListPresenterTest, CustomActionReloadsTheRecordAndRefillsAfterChangingIt)
 TEST_F(ListPresenterTest, CustomActionsFollowTheRecordAndSelectModeRules) {
     request.action = RequestedAction::Select;
     ListConfig c = config("PEO:Date >= 100000");
-    c.actions.push_back(customAction("Dial", "", {}, true, false));
-    c.actions.push_back(customAction("Print", "", {}, false, false));
-    c.actions.push_back(customAction("Delete", "", {}, true, true));
+    c.actions.push_back(customAction("Dial", "", {}, {.changesRecords = false}));
+    c.actions.push_back(
+        customAction("Print", "", {}, {.needsRecord = false, .changesRecords = false}));
+    c.actions.push_back(customAction("Delete", "", {}));
     make(std::move(c));
     const auto enabled = [&](int i) { return presenter->actionState(i).enabled; };
     const int dial = indexOf(ActionKind::Custom);
