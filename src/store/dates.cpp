@@ -53,6 +53,11 @@ int weekday(Long n) {
     return static_cast<int>((n % 7 + 7) % 7);
 }
 
+int yearOfTwoDigits(int year) {
+    const int digits = ((year % 100) + 100) % 100;
+    return digits < 50 ? 2000 + digits : 1900 + digits;
+}
+
 bool isLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }

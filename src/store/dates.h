@@ -40,6 +40,11 @@ int daysInMonth(int year, int month);
 // is 1, 29 February 60, 1 March 61, 31 December 366; 0 for a month outside 1 to 12.
 int leapYearDayOfYear(int month, int day);
 
+// The year a date typed with two year digits stands for: 50 to 99 are 1950 to 1999, 00 to 49 are
+// 2000 to 2049. `year` is read modulo 100, so a year already given in full is taken by its last
+// two digits.
+int yearOfTwoDigits(int year);
+
 // A moment in local time: the day number and the hundredths of a second since midnight
 // (0 to kHundredthsPerDay - 1).
 struct LocalMoment {

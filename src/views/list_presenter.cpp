@@ -78,6 +78,27 @@ ListAction customAction(std::string label, std::string tip, std::function<void(L
             .opens = options.opens};
 }
 
+std::optional<Movement> movementOf(Navigation navigation) {
+    switch (navigation) {
+        case Navigation::NextRecord:
+            return Movement::RowDown;
+        case Navigation::PriorRecord:
+            return Movement::RowUp;
+        case Navigation::NextPage:
+            return Movement::PageDown;
+        case Navigation::PriorPage:
+            return Movement::PageUp;
+        case Navigation::FirstPage:
+            return Movement::Top;
+        case Navigation::LastPage:
+            return Movement::Bottom;
+        case Navigation::InsertRecord:
+        case Navigation::None:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Tells the window that a refill runs (busy cursor), once however deeply refills nest.
 class ListPresenter::Busy {
   public:
@@ -93,6 +114,15 @@ class ListPresenter::Busy {
   private:
     ListPresenter& p_;
 };
+
+template <class F>
+bool ListPresenter::refill(F&& fill) {
+    {
+        Busy busy(*this);
+        fill();
+    }
+    return report();
+}
 
 ListPresenter::ListPresenter(shell::Session& session, shell::Windows& windows, ListConfig config,
                              const shell::WindowRequest& request)
@@ -115,12 +145,11 @@ bool ListPresenter::open() {
         tables_.release();
         return false;
     }
-    {
-        Busy busy(*this);
+    refill([this] {
         beforeReopen();
         model_.open();
-    }
-    report();
+    });
+    opened_ = true;
     return true;
 }
 
@@ -158,20 +187,14 @@ bool ListPresenter::report() {
 }
 
 void ListPresenter::move(Movement m) {
-    {
-        Busy busy(*this);
-        model_.move(m);
-    }
-    report();
+    refill([&] { model_.move(m); });
 }
 
 void ListPresenter::selectOrder(int index) {
-    {
-        Busy busy(*this);
+    refill([&] {
         beforeReopen();
         model_.selectOrder(index);
-    }
-    report();
+    });
 }
 
 void ListPresenter::refresh() {
@@ -179,19 +202,11 @@ void ListPresenter::refresh() {
 }
 
 void ListPresenter::typeCharacter(char32_t c) {
-    {
-        Busy busy(*this);
-        model_.typeCharacter(c);
-    }
-    report();
+    refill([&] { model_.typeCharacter(c); });
 }
 
 void ListPresenter::dropThumb(int position) {
-    {
-        Busy busy(*this);
-        model_.dropThumb(position);
-    }
-    report();
+    refill([&] { model_.dropThumb(position); });
 }
 
 void ListPresenter::setHighlight(int row) {
@@ -199,11 +214,34 @@ void ListPresenter::setHighlight(int row) {
 }
 
 void ListPresenter::resize(int rows) {
-    {
-        Busy busy(*this);
-        model_.resize(rows);
+    refill([&] { model_.resize(rows); });
+}
+
+bool ListPresenter::activationChanged(bool active, bool duringCall) {
+    if (active == active_) return false;
+    active_ = active;
+    if (!active) {
+        lostDuringCall_ = duringCall;
+        return false;
     }
-    report();
+    if (!seenActive_ || lostDuringCall_) {
+        seenActive_ = true;
+        lostDuringCall_ = false;
+        return false;
+    }
+    return opened_ && !closing_;
+}
+
+bool ListPresenter::navigationEnabled(Navigation navigation) const {
+    if (navigation == Navigation::InsertRecord) return canInsert();
+    return opened_ && movementOf(navigation).has_value();
+}
+
+void ListPresenter::navigate(Navigation navigation) {
+    if (navigation == Navigation::InsertRecord)
+        triggerKind(ActionKind::Insert);
+    else if (const std::optional<Movement> m = movementOf(navigation))
+        move(*m);
 }
 
 bool ListPresenter::formAvailable() const {
@@ -315,19 +353,11 @@ void ListPresenter::select() {
 }
 
 void ListPresenter::afterAction() {
-    {
-        Busy busy(*this);
-        model_.afterAction();
-    }
-    report();
+    refill([this] { model_.afterAction(); });
 }
 
 void ListPresenter::locate(const store::Row& keyValues, store::Position saved) {
-    {
-        Busy busy(*this);
-        model_.locate(keyValues, saved);
-    }
-    report();
+    refill([&] { model_.locate(keyValues, saved); });
 }
 
 // The list's side of running its form: the highlighted record re-read with watch (and, for a form
@@ -348,31 +378,8 @@ class ListPresenter::FormRecords final : public shell::ListedRecords {
     }
 
     bool move(Navigation navigation) override {
-        Movement m = Movement::Top;
-        switch (navigation) {
-            case Navigation::NextRecord:
-                m = Movement::RowDown;
-                break;
-            case Navigation::PriorRecord:
-                m = Movement::RowUp;
-                break;
-            case Navigation::NextPage:
-                m = Movement::PageDown;
-                break;
-            case Navigation::PriorPage:
-                m = Movement::PageUp;
-                break;
-            case Navigation::LastPage:
-                m = Movement::Bottom;
-                break;
-            default:
-                break;
-        }
-        {
-            Busy busy(l_);
-            l_.model_.move(m);
-        }
-        return l_.report() && !l_.model_.empty();
+        const Movement m = movementOf(navigation).value_or(Movement::Top);
+        return l_.refill([&] { l_.model_.move(m); }) && !l_.model_.empty();
     }
 
   private:
@@ -385,13 +392,11 @@ WindowResult ListPresenter::openForm(RequestedAction action) {
     const shell::ListedRun run =
         shell::runFromList(windows_, session_, *config_.form, action, records);
     if (run.stopped || closing_) return run.outcome.result;
-    {
-        Busy busy(*this);
+    refill([&] {
         std::optional<store::Row> record;
         if (run.outcome.completed()) record = config_.record.saved(session_).row;
         model_.afterForm(run.outcome.completed(), record, run.outcome.record);
-    }
-    report();
+    });
     return run.outcome.result;
 }
 

@@ -47,6 +47,9 @@ struct ListColumn {
 
 class ListPresenter;
 
+// The movement a navigation stands for; none for InsertRecord and None.
+std::optional<Movement> movementOf(shell::Navigation navigation);
+
 enum class ActionKind {
     Select,  // only in select mode: hands the highlighted record back to the caller
     Change,  // opens the form on the highlighted record (request Change)
@@ -189,6 +192,22 @@ class ListPresenter {
     void setHighlight(int row);
     void resize(int rows);
 
+    // ---- The window around the list ----
+    // The window became active (true) or stopped being so; `duringCall` while one of the list's
+    // own events was handled, so that a window the list opened (its form) took the activation.
+    // True when the list is to be read again now: on becoming active again after the user worked
+    // elsewhere, but not on the first activation after opening, not on the return from a window
+    // the list opened itself (it refreshed after that already), and not while it is not open.
+    bool activationChanged(bool active, bool duringCall);
+    // The frame's navigation toolbar on the list: the movements while the list is open, and
+    // InsertRecord as the Insert button. navigate() runs one without asking whether it is enabled
+    // (keys of the list's own run it as well).
+    bool navigationEnabled(shell::Navigation navigation) const;
+    void navigate(shell::Navigation navigation);
+    // The toolbar's Delete button: never on a list, where deleting is the list's own button,
+    // which asks first.
+    bool deletesFromToolbar() const { return false; }
+
     // ---- Buttons ----
     ActionState actionState(int index) const;
     // Indexes of the popup menu's items.
@@ -223,6 +242,9 @@ class ListPresenter {
   private:
     class Busy;
     class FormRecords;
+    // Runs `fill` on the model under the busy signal, then reports its problems (see report()).
+    template <class F>
+    bool refill(F&& fill);
     bool enabledFor(const ListAction& action) const;
     bool formAvailable() const;
     void beforeReopen();
@@ -235,7 +257,11 @@ class ListPresenter {
     PageModel model_;
     ListEvents events_;
     bool selectMode_ = false;
+    bool opened_ = false;
     bool closing_ = false;
+    bool active_ = false;          // the window is the one the user works in
+    bool seenActive_ = false;      // the first activation after opening refreshes nothing
+    bool lostDuringCall_ = false;  // lost to a window its own call opened: no refresh on return
     int busyDepth_ = 0;
     shell::WindowResult result_ = shell::WindowResult::Cancelled;
     shell::WindowTables tables_;  // the window's tables, released when it closes

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 namespace tp {
 namespace {
@@ -95,6 +96,23 @@ TEST(DayNumbers, LeapYearsAndMonthLengths) {
         EXPECT_EQ(daysInMonth(c.year, c.month), c.days) << c.year << "/" << c.month;
     EXPECT_TRUE(isLeap(2400));
     EXPECT_FALSE(isLeap(2100));
+}
+
+TEST(DayNumbers, TwoYearDigitsStandFor1950To2049) {
+    const std::pair<int, int> cases[] = {
+        {0, 2000},
+        {1, 2001},
+        {49, 2049},
+        {50, 1950},
+        {99, 1999},
+        // A year Qt read as 19yy, or one already in full, counts by its last two digits.
+        {1907, 2007},
+        {1950, 1950},
+        {2049, 2049},
+        {2075, 1975},
+    };
+    for (const auto& [typed, year] : cases)
+        EXPECT_EQ(yearOfTwoDigits(typed), year) << typed;
 }
 
 TEST(DayNumbers, SystemClockGivesADayAndATimeOfDay) {

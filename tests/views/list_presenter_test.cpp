@@ -460,5 +460,68 @@ TEST_F(ListPresenterTest, FilterNamesTheLoggedInUser) {
     EXPECT_EQ(shown(presenter->model()), std::vector<std::string>{"Mine"});
 }
 
+// ---- The window around the list ----
+
+struct Activation {
+    bool active;
+    bool duringCall;  // while one of the list's own events was handled
+    bool refresh;
+    const char* what;
+};
+
+TEST_F(ListPresenterTest, RefreshesWhenActiveAgainOnlyAfterTheUserWorkedElsewhere) {
+    make(config());
+    const Activation steps[] = {
+        {true, false, false, "first activation after opening"},
+        {true, false, false, "still active"},
+        {false, true, false, "its own form takes the activation"},
+        {true, false, false, "back from its own form, which refreshed already"},
+        {false, false, false, "the user goes to another window"},
+        {true, false, true, "and comes back"},
+        {false, false, false, "away again"},
+        {true, false, true, "back again"},
+    };
+    for (const Activation& a : steps)
+        EXPECT_EQ(presenter->activationChanged(a.active, a.duringCall), a.refresh) << a.what;
+    presenter->activationChanged(false, false);
+    presenter->close();
+    EXPECT_FALSE(presenter->activationChanged(true, false)) << "closing";
+}
+
+TEST_F(ListPresenterTest, NoRefreshBeforeTheListIsOpen) {
+    presenter = std::make_unique<ListPresenter>(station->session, windows, config(), request);
+    EXPECT_FALSE(presenter->activationChanged(true, false));
+    EXPECT_FALSE(presenter->activationChanged(false, false));
+    EXPECT_FALSE(presenter->activationChanged(true, false));
+    EXPECT_FALSE(presenter->navigationEnabled(Navigation::NextPage));
+}
+
+TEST_F(ListPresenterTest, ToolbarMovesAndInsertsButNeverDeletes) {
+    ListConfig c = config();
+    c.actions.push_back(customAction("Delete", "", [](ListPresenter&) {}));
+    make(std::move(c));
+    EXPECT_FALSE(presenter->deletesFromToolbar());
+    EXPECT_FALSE(presenter->navigationEnabled(Navigation::None));
+    EXPECT_TRUE(presenter->navigationEnabled(Navigation::LastPage));
+    presenter->navigate(Navigation::LastPage);
+    EXPECT_EQ(shown(presenter->model()), range(kPeople - kPage, kPage));
+    presenter->navigate(Navigation::FirstPage);
+    EXPECT_EQ(shown(presenter->model()), range(0, kPage));
+    EXPECT_TRUE(presenter->navigationEnabled(Navigation::InsertRecord));
+    presenter->navigate(Navigation::InsertRecord);
+    EXPECT_EQ(runs, std::vector<FormRun>{insert()});
+}
+
+TEST(ListMovements, EveryMovingNavigationHasItsMovement) {
+    const std::pair<Navigation, std::optional<Movement>> cases[] = {
+        {Navigation::NextRecord, Movement::RowDown}, {Navigation::PriorRecord, Movement::RowUp},
+        {Navigation::NextPage, Movement::PageDown},  {Navigation::PriorPage, Movement::PageUp},
+        {Navigation::FirstPage, Movement::Top},      {Navigation::LastPage, Movement::Bottom},
+        {Navigation::InsertRecord, std::nullopt},    {Navigation::None, std::nullopt},
+    };
+    for (const auto& [navigation, movement] : cases)
+        EXPECT_EQ(movementOf(navigation), movement) << static_cast<int>(navigation);
+}
+
 }  // namespace
 }  // namespace tp::views::test

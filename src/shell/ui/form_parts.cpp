@@ -47,7 +47,7 @@ QString longDateText(Long day) {
 }
 
 // A short format with a two-digit year is tried with four digits first; two typed digits then
-// stand for 1950 to 2049.
+// stand for the year yearOfTwoDigits gives.
 std::optional<Long> parseDate(const QString& text) {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) return 0;
@@ -57,9 +57,8 @@ std::optional<Long> parseDate(const QString& text) {
     if (!fourDigits.contains(QStringLiteral("yyyy")))
         fourDigits.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     QDate twoDigits = locale.toDate(typed, shortFormat);
-    if (twoDigits.isValid() && !shortFormat.contains(QStringLiteral("yyyy")) &&
-        twoDigits.year() < 1950)
-        twoDigits = twoDigits.addYears(100);
+    if (twoDigits.isValid() && !shortFormat.contains(QStringLiteral("yyyy")))
+        twoDigits = twoDigits.addYears(yearOfTwoDigits(twoDigits.year()) - twoDigits.year());
     for (const QDate date :
          {locale.toDate(typed, QLocale::LongFormat), locale.toDate(typed, fourDigits), twoDigits,
           QDate::fromString(typed, Qt::ISODate)}) {

@@ -38,6 +38,12 @@ constexpr Button kButtons[] = {
 
 }  // namespace
 
+std::optional<Navigation> navigationOfKey(int key) {
+    for (const Button& b : kButtons)
+        if (b.key == key) return b.navigation;
+    return std::nullopt;
+}
+
 FormNavigation::FormNavigation(QDialog& form, const shell::WindowRequest& request,
                                const Translator& translator,
                                std::function<void(shell::Navigation)> leave)

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 #include "shell/window_request.h"
 #include "store/translator.h"
@@ -15,6 +16,10 @@ class QDialog;
 class QToolBar;
 
 namespace tp::views::ui {
+
+// The navigation a key stands for: the same keys move a list and, with Alt, a form opened from
+// it (End, Home, Page Down, Page Up, Down, Up; Insert for Insert Record).
+std::optional<shell::Navigation> navigationOfKey(int key);
 
 // How a form uses it, in its dialog's constructor:
 //     auto* navigation = new FormNavigation(*this, request, translator,

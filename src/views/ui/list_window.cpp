@@ -1,9 +1,8 @@
 // The list window's widgets and their binding. The page size is the number of whole rows the
-// table's viewport holds, measured again whenever the viewport is resized. Refreshing when the
-// window becomes active again follows one rule for both ways of running: an MDI child is active
-// while the frame is active and it is the area's active child; a dialog while it is active. An
-// activation lost to a window the list itself opened (its form) refreshes nothing on return, since
-// the presenter already refreshed after the form.
+// table's viewport holds, measured again whenever the viewport is resized. Whether the window is
+// active follows one rule for both ways of running: an MDI child is active while the frame is
+// active and it is the area's active child; a dialog while it is active. The presenter decides
+// whether a new activation refreshes the list.
 #include "views/ui/list_window.h"
 
 #include <QApplication>
@@ -23,18 +22,38 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
+#include "views/ui/form_navigation.h"
 #include "views/ui/page_table_model.h"
 
 namespace tp::views::ui {
 
 namespace {
 
+using shell::Navigation;
 using shell::ui::NavigationButton;
 using shell::ui::toQString;
 
 constexpr int kFirstPageRows = 15;  // rows of a new window before it is measured
+
+// The frame's toolbar buttons that move in the list or insert, as navigations.
+constexpr std::pair<NavigationButton, Navigation> kToolbarNavigations[] = {
+    {NavigationButton::LastPage, Navigation::LastPage},
+    {NavigationButton::FirstPage, Navigation::FirstPage},
+    {NavigationButton::NextPage, Navigation::NextPage},
+    {NavigationButton::PriorPage, Navigation::PriorPage},
+    {NavigationButton::NextRecord, Navigation::NextRecord},
+    {NavigationButton::PriorRecord, Navigation::PriorRecord},
+    {NavigationButton::Insert, Navigation::InsertRecord},
+};
+
+std::optional<Navigation> navigationOf(NavigationButton button) {
+    for (const auto& [b, navigation] : kToolbarNavigations)
+        if (b == button) return navigation;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -45,12 +64,7 @@ ListWindow::ListWindow(std::unique_ptr<ListPresenter> presenter, QWidget* parent
         [this] { sync(); },
         [this] { QTimer::singleShot(0, this, [this] { closeWindow(); }); },
         [this] { showHelp(); },
-        [](bool busy) {
-            if (busy)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            else
-                QApplication::restoreOverrideCursor();
-        },
+        shell::ui::showBusy,
     });
 }
 
@@ -239,13 +253,13 @@ void ListWindow::showHelp() {
 }
 
 bool ListWindow::navigationEnabled(NavigationButton button) const {
+    if (const std::optional<Navigation> navigation = navigationOf(button))
+        return presenter_->navigationEnabled(*navigation);
     switch (button) {
-        case NavigationButton::Insert:
-            return presenter_->canInsert();
         case NavigationButton::Change:
             return presenter_->canChange();
         case NavigationButton::Delete:
-            return false;  // no list deletes from the toolbar
+            return presenter_->deletesFromToolbar();
         default:
             return opened_;
     }
@@ -253,56 +267,28 @@ bool ListWindow::navigationEnabled(NavigationButton button) const {
 
 void ListWindow::navigate(NavigationButton button) {
     if (!navigationEnabled(button)) return;
-    const auto moveBy = [this](Movement m) { call([&] { presenter_->move(m); }); };
-    switch (button) {
-        case NavigationButton::LastPage:
-            return moveBy(Movement::Bottom);
-        case NavigationButton::FirstPage:
-            return moveBy(Movement::Top);
-        case NavigationButton::NextPage:
-            return moveBy(Movement::PageDown);
-        case NavigationButton::PriorPage:
-            return moveBy(Movement::PageUp);
-        case NavigationButton::NextRecord:
-            return moveBy(Movement::RowDown);
-        case NavigationButton::PriorRecord:
-            return moveBy(Movement::RowUp);
-        case NavigationButton::Insert:
-            return call([this] { presenter_->triggerKind(ActionKind::Insert); });
-        case NavigationButton::Change:
-            return call([this] { presenter_->triggerKind(ActionKind::Change); });
-        case NavigationButton::Delete:
-            return;
-        case NavigationButton::Help:
-            return showHelp();
-    }
+    if (const std::optional<Navigation> navigation = navigationOf(button))
+        return call([&] { presenter_->navigate(*navigation); });
+    if (button == NavigationButton::Change)
+        call([this] { presenter_->triggerKind(ActionKind::Change); });
+    else if (button == NavigationButton::Help)
+        showHelp();
 }
 
 bool ListWindow::handleKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     const bool plain = mods == Qt::NoModifier;
     const bool ctrl = mods == Qt::ControlModifier;
-    const auto moveBy = [this](Movement m) {
-        call([&] { presenter_->move(m); });
+    // The list moves with the keys of the forms' navigation buttons, without Alt; to its ends only
+    // with Ctrl, since plain Home and End belong to the table.
+    if (const std::optional<Navigation> navigation = navigationOfKey(key.key())) {
+        const bool toEnd =
+            *navigation == Navigation::FirstPage || *navigation == Navigation::LastPage;
+        if (toEnd ? !ctrl : !plain) return false;
+        call([&] { presenter_->navigate(*navigation); });
         return true;
-    };
+    }
     switch (key.key()) {
-        case Qt::Key_Up:
-            return plain && moveBy(Movement::RowUp);
-        case Qt::Key_Down:
-            return plain && moveBy(Movement::RowDown);
-        case Qt::Key_PageUp:
-            return plain && moveBy(Movement::PageUp);
-        case Qt::Key_PageDown:
-            return plain && moveBy(Movement::PageDown);
-        case Qt::Key_Home:
-            return ctrl && moveBy(Movement::Top);
-        case Qt::Key_End:
-            return ctrl && moveBy(Movement::Bottom);
-        case Qt::Key_Insert:
-            if (!plain) return false;
-            call([this] { presenter_->triggerKind(ActionKind::Insert); });
-            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (ctrl)
@@ -397,18 +383,7 @@ bool ListWindow::activeList() const {
 }
 
 void ListWindow::activationChanged() {
-    const bool active = activeList();
-    if (active == active_) return;
-    active_ = active;
-    if (!active) {
-        lostDuringCall_ = calls_ > 0;
-        return;
-    }
-    if (!seenActive_ || lostDuringCall_) {
-        seenActive_ = true;
-        lostDuringCall_ = false;
-        return;
-    }
+    if (!presenter_->activationChanged(activeList(), calls_ > 0)) return;
     if (!opened_ || closing_ || refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {

@@ -84,10 +84,7 @@ class ListWindow final : public QWidget, public shell::ui::NavigationTarget {
     std::vector<QPushButton*> buttons_;
     bool opened_ = false;
     bool closing_ = false;
-    int calls_ = 0;                // presenter calls under way (a form may be open inside one)
-    bool active_ = false;          // the window is the one the user works in
-    bool seenActive_ = false;      // the first activation after opening refreshes nothing
-    bool lostDuringCall_ = false;  // lost to a window its own call opened: no refresh on return
+    int calls_ = 0;  // presenter calls under way (a form may be open inside one)
     bool refreshPending_ = false;
     bool subWindowConnected_ = false;
 };
