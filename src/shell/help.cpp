@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "shell/translation.h"
@@ -236,6 +237,133 @@ std::string lineFault(int line, std::string_view fault) {
     return "line " + std::to_string(line) + ": " + std::string(fault);
 }
 
+// Reads a help file line by line into its topics. Each step returns the fault that makes the file
+// unusable ("line N: ..."), or nothing; topics, keys and links are checked as they are read, and
+// the links once every topic is known.
+class HelpReader {
+  public:
+    std::optional<std::string> read(std::string_view text) {
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        if (const std::size_t bad = firstBadChar(text); bad != std::string_view::npos) {
+            const auto line = 1 + std::count(text.begin(), text.begin() + bad, '\n');
+            return lineFault(static_cast<int>(line), "not UTF-8 text, or a control character");
+        }
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            ++number_;
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            line = trimEnd(line);
+            if (auto fault = inTopic_ ? topicLine(line) : outsideTopic(trim(line))) return fault;
+        }
+        return finish();
+    }
+
+    std::vector<HelpTopic> topics;
+
+  private:
+    struct PendingLink {
+        int line;
+        std::string key;
+    };
+
+    // Blank lines, comments, the header and the start of a topic.
+    std::optional<std::string> outsideTopic(std::string_view t) {
+        if (t.empty() || t.front() == '#') return std::nullopt;
+        if (!headerSeen_) {
+            if (t != kHelpHeader) return lineFault(number_, missingHeader());
+            headerSeen_ = true;
+            return std::nullopt;
+        }
+        const auto key = argumentOf(t, kTopicDirective);
+        if (!key) return lineFault(number_, "text outside a topic; topics start with @topic");
+        topic_ = HelpTopic{std::string(*key), {}, {}};
+        if (!isKey(topic_.key))
+            return lineFault(number_, "\"" + topic_.key + "\" is not a help key");
+        if (!keys_.insert(store::foldCase(topic_.key)).second)
+            return lineFault(number_, "a second topic " + topic_.key);
+        inTopic_ = titleNext_ = true;
+        topicStart_ = number_;
+        body_.clear();
+        return std::nullopt;
+    }
+
+    // The title, a line of text, or the end of the topic.
+    std::optional<std::string> topicLine(std::string_view line) {
+        const std::string_view directive = trim(line);
+        if (titleNext_) {
+            const auto title = argumentOf(directive, kTitleDirective);
+            if (!title) return lineFault(number_, "@title and a title must follow @topic");
+            topic_.title = *title;
+            titleNext_ = false;
+            return std::nullopt;
+        }
+        if (directive == kEndDirective) return endTopic();
+        if (directive.starts_with('@')) {
+            return lineFault(number_, directive.starts_with(kTopicDirective)
+                                          ? "topic " + topic_.key + " is not closed by @end"
+                                          : "unknown directive, or @ at the start of a line");
+        }
+        std::string fault;
+        for (const Span& span : spansOf(line, &fault)) {
+            if (span.kind == Span::Kind::Link) links_.push_back({number_, std::string(span.text)});
+        }
+        if (!fault.empty()) return lineFault(number_, fault);
+        body_.push_back(line);
+        return std::nullopt;
+    }
+
+    // The topic's text without its leading and trailing blank lines.
+    std::optional<std::string> endTopic() {
+        while (!body_.empty() && trim(body_.back()).empty())
+            body_.pop_back();
+        auto first = std::find_if(body_.begin(), body_.end(),
+                                  [](std::string_view l) { return !trim(l).empty(); });
+        if (first == body_.end())
+            return lineFault(topicStart_, "topic " + topic_.key + " has no text");
+        for (auto it = first; it != body_.end(); ++it) {
+            if (it != first) topic_.body += '\n';
+            topic_.body += *it;
+        }
+        topics.push_back(std::move(topic_));
+        inTopic_ = false;
+        return std::nullopt;
+    }
+
+    // What the whole file must have: the header, closed topics, targets of every link and the
+    // topics the help window itself opens.
+    std::optional<std::string> finish() const {
+        if (!headerSeen_) return lineFault(1, missingHeader());
+        if (inTopic_)
+            return lineFault(topicStart_, "topic " + topic_.key + " is not closed by @end");
+        for (const PendingLink& link : links_) {
+            if (!keys_.contains(store::foldCase(link.key)))
+                return lineFault(link.line, "a link to " + link.key + ", which has no topic");
+        }
+        for (const std::string_view required : {kHelpContentsKey, kHowToUseHelpKey}) {
+            if (!keys_.contains(store::foldCase(required)))
+                return "the topic " + std::string(required) + " is missing";
+        }
+        return std::nullopt;
+    }
+
+    static std::string missingHeader() {
+        return "the file must start with \"" + std::string(kHelpHeader) + "\"";
+    }
+
+    int number_ = 0;
+    bool headerSeen_ = false;
+    bool inTopic_ = false;
+    bool titleNext_ = false;
+    int topicStart_ = 0;
+    HelpTopic topic_;
+    std::vector<std::string_view> body_;
+    std::set<std::string, std::less<>> keys_;  // folded keys of the topics read
+    std::vector<PendingLink> links_;
+};
+
 }  // namespace
 
 std::optional<HelpBook> HelpBook::load(const std::filesystem::path& path, std::string* error) {
@@ -256,109 +384,15 @@ std::optional<HelpBook> HelpBook::load(const std::filesystem::path& path, std::s
 }
 
 std::optional<HelpBook> HelpBook::parse(std::string_view text, std::string* error) {
-    const auto fail = [error](std::string message) -> std::optional<HelpBook> {
-        if (error) *error = std::move(message);
+    HelpReader reader;
+    if (std::optional<std::string> fault = reader.read(text)) {
+        if (error) *error = std::move(*fault);
         return std::nullopt;
-    };
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (const std::size_t bad = firstBadChar(text); bad != std::string_view::npos) {
-        const auto line = 1 + std::count(text.begin(), text.begin() + bad, '\n');
-        return fail(lineFault(static_cast<int>(line), "not UTF-8 text, or a control character"));
     }
-
     HelpBook book;
-    struct PendingLink {
-        int line;
-        std::string key;
-    };
-    std::vector<PendingLink> links;
-    bool headerSeen = false;
-    bool inTopic = false;
-    bool titleNext = false;
-    int topicLine = 0;
-    HelpTopic topic;
-    std::vector<std::string_view> body;
-
-    int number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        line = trimEnd(line);
-
-        if (!inTopic) {
-            const std::string_view t = trim(line);
-            if (t.empty() || t.front() == '#') continue;
-            if (!headerSeen) {
-                if (t != kHelpHeader)
-                    return fail(lineFault(
-                        number, "the file must start with \"" + std::string(kHelpHeader) + "\""));
-                headerSeen = true;
-                continue;
-            }
-            const auto key = argumentOf(t, kTopicDirective);
-            if (!key)
-                return fail(lineFault(number, "text outside a topic; topics start with @topic"));
-            topic = HelpTopic{std::string(*key), {}, {}};
-            if (!isKey(topic.key))
-                return fail(lineFault(number, "\"" + topic.key + "\" is not a help key"));
-            if (book.byKey_.contains(store::foldCase(topic.key)))
-                return fail(lineFault(number, "a second topic " + topic.key));
-            book.byKey_.emplace(store::foldCase(topic.key), book.topics_.size());
-            inTopic = titleNext = true;
-            topicLine = number;
-            body.clear();
-            continue;
-        }
-        const std::string_view directive = trim(line);
-        if (titleNext) {
-            const auto title = argumentOf(directive, kTitleDirective);
-            if (!title) return fail(lineFault(number, "@title and a title must follow @topic"));
-            topic.title = *title;
-            titleNext = false;
-            continue;
-        }
-        if (directive == kEndDirective) {
-            while (!body.empty() && trim(body.back()).empty())
-                body.pop_back();
-            auto first = std::find_if(body.begin(), body.end(),
-                                      [](std::string_view l) { return !trim(l).empty(); });
-            if (first == body.end())
-                return fail(lineFault(topicLine, "topic " + topic.key + " has no text"));
-            for (auto it = first; it != body.end(); ++it) {
-                if (it != first) topic.body += '\n';
-                topic.body += *it;
-            }
-            book.topics_.push_back(std::move(topic));
-            inTopic = false;
-            continue;
-        }
-        if (directive.starts_with('@')) {
-            return fail(lineFault(number, directive.starts_with(kTopicDirective)
-                                              ? "topic " + topic.key + " is not closed by @end"
-                                              : "unknown directive, or @ at the start of a line"));
-        }
-        std::string fault;
-        for (const Span& span : spansOf(line, &fault)) {
-            if (span.kind == Span::Kind::Link) links.push_back({number, std::string(span.text)});
-        }
-        if (!fault.empty()) return fail(lineFault(number, fault));
-        body.push_back(line);
-    }
-
-    if (!headerSeen)
-        return fail(lineFault(1, "the file must start with \"" + std::string(kHelpHeader) + "\""));
-    if (inTopic) return fail(lineFault(topicLine, "topic " + topic.key + " is not closed by @end"));
-    for (const PendingLink& link : links) {
-        if (!book.contains(link.key))
-            return fail(lineFault(link.line, "a link to " + link.key + ", which has no topic"));
-    }
-    for (const std::string_view required : {kHelpContentsKey, kHowToUseHelpKey}) {
-        if (!book.contains(required))
-            return fail("the topic " + std::string(required) + " is missing");
+    for (HelpTopic& topic : reader.topics) {
+        book.byKey_.emplace(store::foldCase(topic.key), book.topics_.size());
+        book.topics_.push_back(std::move(topic));
     }
     book.contentsIndex_ = book.byKey_.find(store::foldCase(kHelpContentsKey))->second;
     return book;

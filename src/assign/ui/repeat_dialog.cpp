@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/qt_text.h"
 
@@ -42,9 +43,38 @@ RepeatDialog::RepeatDialog(shell::Session& session, const RuleTexts& texts, QWid
     auto* layout = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     layout->addLayout(columns);
+    columns->addWidget(buildTypes(t));
+    auto* rules = new QVBoxLayout;
+    columns->addLayout(rules);
+    rules->addWidget(buildWeekdays(t));
+    rules->addWidget(buildOccurrences(t));
+    rules->addWidget(buildNumber(t));
+    rules->addStretch();
 
-    auto* typeGroup = new QGroupBox(toQString(t.typeGroup), this);
-    auto* typeColumn = new QVBoxLayout(typeGroup);
+    stop_ = new QCheckBox(toQString(t.stopRepeating), this);
+    stop_->setObjectName(QStringLiteral("stopRepeating"));
+    setTip(stop_, t.stopTip);
+    connect(stop_, &QCheckBox::toggled, this,
+            [this](bool ticked) { presenter_.setStopRepeating(ticked); });
+    layout->addWidget(stop_);
+
+    const shell::ui::OkCancel row = shell::ui::addOkCancel(this, layout, t.ok, t.cancel);
+    ok_ = row.ok;
+    cancel_ = row.cancel;
+    help_ = shell::ui::helpButton(t.help, this);
+    // addOkCancel's row is the last item of the layout; Help joins it after Cancel.
+    static_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout())->addWidget(help_);
+
+    refresh();
+    if (QAbstractButton* chosen = types_->checkedButton())
+        chosen->setFocus();
+    else
+        types_->button(static_cast<int>(RepeatType::NoRepeats))->setFocus();
+}
+
+QGroupBox* RepeatDialog::buildTypes(const RepeatWindowTexts& t) {
+    auto* group = new QGroupBox(toQString(t.typeGroup), this);
+    auto* typeColumn = new QVBoxLayout(group);
     types_ = new QButtonGroup(this);
     for (int i = 0; i < kRepeatTypeCount; ++i) {
         auto* option = new QRadioButton(toQString(t.typeNames[static_cast<std::size_t>(i)]));
@@ -57,11 +87,10 @@ RepeatDialog::RepeatDialog(shell::Session& session, const RuleTexts& texts, QWid
         presenter_.selectType(static_cast<RepeatType>(id));
         refresh();
     });
-    columns->addWidget(typeGroup);
+    return group;
+}
 
-    auto* rules = new QVBoxLayout;
-    columns->addLayout(rules);
-
+QGroupBox* RepeatDialog::buildWeekdays(const RepeatWindowTexts& t) {
     weekdaysGroup_ = new QGroupBox(toQString(t.weekdayGroup), this);
     weekdaysGroup_->setObjectName(QStringLiteral("weekdays"));
     auto* dayColumn = new QVBoxLayout(weekdaysGroup_);
@@ -74,8 +103,10 @@ RepeatDialog::RepeatDialog(shell::Session& session, const RuleTexts& texts, QWid
         dayColumn->addWidget(box);
         dayBoxes_[static_cast<std::size_t>(day)] = box;
     }
-    rules->addWidget(weekdaysGroup_);
+    return weekdaysGroup_;
+}
 
+QGroupBox* RepeatDialog::buildOccurrences(const RepeatWindowTexts& t) {
     occurrenceGroup_ = new QGroupBox(toQString(t.occurrenceGroup), this);
     occurrenceGroup_->setObjectName(QStringLiteral("occurrence"));
     auto* grid = new QGridLayout(occurrenceGroup_);
@@ -101,8 +132,10 @@ RepeatDialog::RepeatDialog(shell::Session& session, const RuleTexts& texts, QWid
     connect(weekdays_, &QButtonGroup::idClicked, this,
             [this](int day) { presenter_.chooseWeekday(day); });
     grid->addWidget(new QLabel(toQString(t.ofMonth)), 8, 1);
-    rules->addWidget(occurrenceGroup_);
+    return occurrenceGroup_;
+}
 
+QWidget* RepeatDialog::buildNumber(const RepeatWindowTexts& t) {
     numberGroup_ = new QWidget(this);
     numberGroup_->setObjectName(QStringLiteral("number"));
     auto* numberRow = new QHBoxLayout(numberGroup_);
@@ -123,34 +156,7 @@ RepeatDialog::RepeatDialog(shell::Session& session, const RuleTexts& texts, QWid
     numberRow->addWidget(unit_);
     numberRow->addWidget(after_);
     numberRow->addStretch();
-    rules->addWidget(numberGroup_);
-    rules->addStretch();
-
-    stop_ = new QCheckBox(toQString(t.stopRepeating), this);
-    stop_->setObjectName(QStringLiteral("stopRepeating"));
-    setTip(stop_, t.stopTip);
-    connect(stop_, &QCheckBox::toggled, this,
-            [this](bool ticked) { presenter_.setStopRepeating(ticked); });
-    layout->addWidget(stop_);
-
-    const shell::ui::OkCancel row = shell::ui::addOkCancel(this, layout, t.ok, t.cancel);
-    ok_ = row.ok;
-    cancel_ = row.cancel;
-    help_ = new QPushButton(toQString(t.help), this);
-    help_->setObjectName(QStringLiteral("help"));
-    help_->setAutoDefault(false);
-    // addOkCancel's row is the last item of the layout; Help joins it after Cancel.
-    static_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout())->addWidget(help_);
-    connect(help_, &QPushButton::clicked, this, [this] {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(help_, &f1);
-    });
-
-    refresh();
-    if (QAbstractButton* chosen = types_->checkedButton())
-        chosen->setFocus();
-    else
-        types_->button(static_cast<int>(RepeatType::NoRepeats))->setFocus();
+    return numberGroup_;
 }
 
 QRadioButton* RepeatDialog::typeButton(RepeatType type) const {

@@ -51,6 +51,11 @@ class RepeatDialog final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The parts of the window, each with its widgets connected to the presenter.
+    QGroupBox* buildTypes(const RepeatWindowTexts& t);
+    QGroupBox* buildWeekdays(const RepeatWindowTexts& t);
+    QGroupBox* buildOccurrences(const RepeatWindowTexts& t);
+    QWidget* buildNumber(const RepeatWindowTexts& t);
     void refresh();
 
     RepeatWindow presenter_;
@@ -72,7 +77,7 @@ class RepeatDialog final : public QDialog {
 };
 
 // Runs the window modally on the assignment in the session's ASSIGNMENT buffer and returns how it
-// ended (also left in Session::windowResult).
+// ended.
 shell::WindowResult runRepeatDialog(shell::Session& session, const RuleTexts& texts,
                                     QWidget* parent = nullptr);
 

@@ -57,6 +57,34 @@ CalendarDialog::CalendarDialog(const Translator& translator, Prompter& prompter,
     setWindowTitle(toQString(presenter_.title()));
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildHeader());
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(buildDayGrid());
+    pages_->addWidget(buildMonthList());
+    layout->addWidget(pages_);
+
+    const OkCancel row = addOkCancel(this, layout, presenter_.okText(), presenter_.cancelText());
+    ok_ = row.ok;
+    cancel_ = row.cancel;
+
+    refresh();
+    days_[presenter_.chosenCell()]->setFocus();
+}
+
+QToolButton* CalendarDialog::stepButton(const char* name, Qt::ArrowType arrow,
+                                        void (CalendarPresenter::*step)()) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    connect(button, &QToolButton::clicked, this, [this, step] {
+        (presenter_.*step)();
+        refresh();
+    });
+    return button;
+}
+
+QHBoxLayout* CalendarDialog::buildHeader() {
     auto* header = new QHBoxLayout;
     year_ = new QSpinBox(this);
     year_->setObjectName(QStringLiteral("year"));
@@ -67,14 +95,7 @@ CalendarDialog::CalendarDialog(const Translator& translator, Prompter& prompter,
         presenter_.setYear(year);
         refresh();
     });
-    previous_ = new QToolButton(this);
-    previous_->setObjectName(QStringLiteral("previousMonth"));
-    previous_->setArrowType(Qt::LeftArrow);
-    previous_->setAutoRepeat(true);
-    connect(previous_, &QToolButton::clicked, this, [this] {
-        presenter_.previousMonth();
-        refresh();
-    });
+    previous_ = stepButton("previousMonth", Qt::LeftArrow, &CalendarPresenter::previousMonth);
     month_ = new QToolButton(this);
     month_->setObjectName(QStringLiteral("monthText"));
     month_->setMinimumWidth(56);
@@ -83,22 +104,16 @@ CalendarDialog::CalendarDialog(const Translator& translator, Prompter& prompter,
         presenter_.openMonthList();
         refresh();
     });
-    next_ = new QToolButton(this);
-    next_->setObjectName(QStringLiteral("nextMonth"));
-    next_->setArrowType(Qt::RightArrow);
-    next_->setAutoRepeat(true);
-    connect(next_, &QToolButton::clicked, this, [this] {
-        presenter_.nextMonth();
-        refresh();
-    });
+    next_ = stepButton("nextMonth", Qt::RightArrow, &CalendarPresenter::nextMonth);
     header->addWidget(year_);
     header->addStretch();
     header->addWidget(previous_);
     header->addWidget(month_);
     header->addWidget(next_);
-    layout->addLayout(header);
+    return header;
+}
 
-    pages_ = new QStackedWidget(this);
+QWidget* CalendarDialog::buildDayGrid() {
     auto* grid = new QWidget(pages_);
     auto* cells = new QGridLayout(grid);
     cells->setSpacing(2);
@@ -133,6 +148,10 @@ CalendarDialog::CalendarDialog(const Translator& translator, Prompter& prompter,
         cells->addWidget(button, 1 + cell / kColumns, cell % kColumns);
         days_[cell] = button;
     }
+    return grid;
+}
+
+QListWidget* CalendarDialog::buildMonthList() {
     monthList_ = new QListWidget(pages_);
     monthList_->setObjectName(QStringLiteral("monthList"));
     for (int month = 1; month <= 12; ++month)
@@ -140,16 +159,7 @@ CalendarDialog::CalendarDialog(const Translator& translator, Prompter& prompter,
     monthList_->installEventFilter(this);
     connect(monthList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { chooseMonth(monthList_->row(item)); });
-    pages_->addWidget(grid);
-    pages_->addWidget(monthList_);
-    layout->addWidget(pages_);
-
-    const OkCancel row = addOkCancel(this, layout, presenter_.okText(), presenter_.cancelText());
-    ok_ = row.ok;
-    cancel_ = row.cancel;
-
-    refresh();
-    days_[presenter_.chosenCell()]->setFocus();
+    return monthList_;
 }
 
 std::optional<Long> CalendarDialog::pick(const Translator& translator, Prompter& prompter,

@@ -12,6 +12,7 @@
 #include "shell/calendar.h"
 #include "shell/session.h"
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QSpinBox;
@@ -70,6 +71,12 @@ class CalendarDialog final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The parts of the window: the year and month line, the day grid and the list of months.
+    QHBoxLayout* buildHeader();
+    QToolButton* stepButton(const char* name, Qt::ArrowType arrow,
+                            void (CalendarPresenter::*step)());
+    QWidget* buildDayGrid();
+    QListWidget* buildMonthList();
     void refresh();
     void chooseMonth(int row);
     void moveDay(int from, int cells);

@@ -82,7 +82,19 @@ void ListWindow::build() {
     auto* layout = new QVBoxLayout(this);
     options_ = new QVBoxLayout;
     layout->addLayout(options_);
+    layout->addWidget(buildTabs());
+    auto* listRow = new QHBoxLayout;
+    listRow->setSpacing(0);
+    listRow->addWidget(buildTable());
+    listRow->addWidget(buildThumb());
+    layout->addLayout(listRow, 1);
+    layout->addLayout(buildButtons());
+    setFocusProxy(table_);
+}
 
+QTabBar* ListWindow::buildTabs() {
+    const ListConfig& config = presenter_->config();
+    const Translator& tr = presenter_->session().translator;
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("sortTabs"));
     tabs_->setFocusPolicy(Qt::NoFocus);
@@ -95,10 +107,12 @@ void ListWindow::build() {
         if (opened_ && index != presenter_->model().order())
             call([&] { presenter_->selectOrder(index); });
     });
-    layout->addWidget(tabs_);
+    return tabs_;
+}
 
-    auto* listRow = new QHBoxLayout;
-    listRow->setSpacing(0);
+QTableView* ListWindow::buildTable() {
+    const ListConfig& config = presenter_->config();
+    const Translator& tr = presenter_->session().translator;
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("list"));
     model_ = new PageTableModel(presenter_->model(), config.columns, tr, this);
@@ -113,29 +127,6 @@ void ListWindow::build() {
     table_->setWordWrap(false);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     if (!config.tip.empty()) table_->setToolTip(toQString(tr.translate(config.tip)));
-    QHeaderView* rows = table_->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    std::size_t lines = 1;
-    for (const ListColumn& c : config.columns)
-        lines = std::max(lines, 1 + c.below.size());
-    rows->setDefaultSectionSize(static_cast<int>(lines) * table_->fontMetrics().height() + 6);
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(true);
-    for (std::size_t i = 0; i < config.columns.size(); ++i) {
-        const int section = static_cast<int>(i);
-        // A column is never narrower than its translated heading, so no heading is cut off.
-        int heading = 0;
-        const QString text = model_->headerData(section, Qt::Horizontal).toString();
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            heading = std::max(heading, header->fontMetrics().horizontalAdvance(line) + 16);
-        header->resizeSection(
-            section,
-            std::max(heading, dialogUnitsToPixels(config.columns[i].width, table_->fontMetrics())));
-        if (!config.columns[i].resizable) header->setSectionResizeMode(section, QHeaderView::Fixed);
-    }
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
     connect(table_, &QTableView::pressed, this, [this](const QModelIndex& index) {
@@ -156,8 +147,39 @@ void ListWindow::build() {
         std::unique_ptr<QMenu> menu = popupMenu();
         menu->exec(table_->viewport()->mapToGlobal(at));
     });
-    listRow->addWidget(table_);
+    sizeRowsAndColumns();
+    return table_;
+}
 
+// Rows tall enough for the lines of the highest column; columns as configured, never narrower
+// than their translated headings, so no heading is cut off.
+void ListWindow::sizeRowsAndColumns() {
+    const ListConfig& config = presenter_->config();
+    QHeaderView* rows = table_->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    std::size_t lines = 1;
+    for (const ListColumn& c : config.columns)
+        lines = std::max(lines, 1 + c.below.size());
+    rows->setDefaultSectionSize(static_cast<int>(lines) * table_->fontMetrics().height() + 6);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(true);
+    for (std::size_t i = 0; i < config.columns.size(); ++i) {
+        const int section = static_cast<int>(i);
+        int heading = 0;
+        const QString text = model_->headerData(section, Qt::Horizontal).toString();
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            heading = std::max(heading, header->fontMetrics().horizontalAdvance(line) + 16);
+        header->resizeSection(
+            section,
+            std::max(heading, dialogUnitsToPixels(config.columns[i].width, table_->fontMetrics())));
+        if (!config.columns[i].resizable) header->setSectionResizeMode(section, QHeaderView::Fixed);
+    }
+}
+
+QScrollBar* ListWindow::buildThumb() {
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("thumb"));
     scroll_->setRange(0, 100);
@@ -169,9 +191,12 @@ void ListWindow::build() {
         const int position = scroll_->sliderPosition();
         call([&] { presenter_->dropThumb(position); });
     });
-    listRow->addWidget(scroll_);
-    layout->addLayout(listRow, 1);
+    return scroll_;
+}
 
+QHBoxLayout* ListWindow::buildButtons() {
+    const ListConfig& config = presenter_->config();
+    const Translator& tr = presenter_->session().translator;
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     for (std::size_t i = 0; i < config.actions.size(); ++i) {
@@ -185,8 +210,7 @@ void ListWindow::build() {
         buttonRow->addWidget(button);
         buttons_.push_back(button);
     }
-    layout->addLayout(buttonRow);
-    setFocusProxy(table_);
+    return buttonRow;
 }
 
 template <class F>

@@ -13,6 +13,7 @@
 #include "shell/ui/main_frame.h"
 #include "views/list_presenter.h"
 
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -63,6 +64,12 @@ class ListWindow final : public QWidget, public shell::ui::NavigationTarget {
 
   private:
     void build();
+    // The parts of the window, each with its widgets connected to the presenter.
+    QTabBar* buildTabs();
+    QTableView* buildTable();
+    void sizeRowsAndColumns();
+    QScrollBar* buildThumb();
+    QHBoxLayout* buildButtons();
     // Runs a presenter call from a user event; activations meanwhile come from its own windows.
     template <class F>
     void call(F&& f);
