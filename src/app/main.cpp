@@ -30,6 +30,7 @@
 #include "shell/stop.h"
 #include "shell/translation.h"
 #include "shell/ui/change_password_dialog.h"
+#include "shell/ui/form_parts.h"
 #include "shell/ui/frame_geometry.h"
 #include "shell/ui/frame_items.h"
 #include "shell/ui/help_window.h"
@@ -94,15 +95,15 @@ void runBackupCheck(Session& session, QWidget& frame) {
         QCoreApplication::processEvents();
     };
     store::Backup backup(session.store, session.clock);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const store::BackupOutcome outcome = backup.checkAndRun(feed);
-    QApplication::restoreOverrideCursor();
+    const store::BackupOutcome outcome = [&] {
+        const shell::ui::BusyCursor busy;
+        return backup.checkAndRun(feed);
+    }();
     store::BackupFiles copies = outcome.copies;
     if (outcome.stop && !stop(session.prompter, session.translator, outcome.stopText) &&
         outcome.copiesPending) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const shell::ui::BusyCursor busy;
         copies = backup.makeCopies(feed);
-        QApplication::restoreOverrideCursor();
     }
     progress.reset();
     const std::string failure =

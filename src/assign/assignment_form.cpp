@@ -404,17 +404,14 @@ void AssignmentForm::takeOtherVersion() {
 
 // After a Duplicate the first assignment is saved: cancelling its copy hands that one back.
 WindowResult AssignmentForm::cancel() {
-    if (run_.ended()) return run_.result();
-    if (!shell::FormRun::mayDiscard(changed(), s_.warnings)) {
-        focus_ = FormField::Name;
-        return WindowResult::None;
-    }
-    if (mode_ == FormMode::Insert) deleteWithRetry();
-    if (duplicated_) {
+    const WindowResult result = run_.cancelEdits(changed(), s_.warnings, [this] {
+        if (mode_ == FormMode::Insert) deleteWithRetry();
+        if (!duplicated_) return WindowResult::Cancelled;
         buffer() = *duplicated_;
-        return run_.end(WindowResult::Completed);
-    }
-    return run_.end(WindowResult::Cancelled);
+        return WindowResult::Completed;
+    });
+    if (result == WindowResult::None) focus_ = FormField::Name;
+    return result;
 }
 
 // The assignment with its reminders and project links, in one transaction; a failure may be

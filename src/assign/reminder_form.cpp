@@ -182,10 +182,10 @@ WindowResult ReminderForm::saveChange() {
 }
 
 WindowResult ReminderForm::cancel() {
-    if (run_.ended()) return run_.result();
-    if (!shell::FormRun::mayDiscard(changed(), s_.warnings)) return WindowResult::None;
-    if (request() == RequestedAction::Insert) forgetAdded();
-    return run_.end(WindowResult::Cancelled);
+    return run_.cancelEdits(changed(), s_.warnings, [this] {
+        if (request() == RequestedAction::Insert) forgetAdded();
+        return WindowResult::Cancelled;
+    });
 }
 
 // The reminder added when the Insert opened goes again; a failure is reported and leaves it.

@@ -6,6 +6,7 @@
 #include "people/anniversaries.h"
 #include "shell/confirmed_delete.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::people {
 
@@ -121,10 +122,7 @@ WindowResult AnniversaryFormPresenter::ok() {
 }
 
 WindowResult AnniversaryFormPresenter::cancel() {
-    if (run_.ended()) return run_.result();
-    if (!shell::FormRun::mayDiscard(stored(anniversary()) != opened_, s_.warnings))
-        return WindowResult::None;
-    return run_.end(WindowResult::Cancelled);
+    return run_.cancelEdits(stored(anniversary()) != opened_, s_.warnings);
 }
 
 }  // namespace tp::people

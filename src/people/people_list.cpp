@@ -44,10 +44,6 @@ constexpr const char* kDialTip = "Dial phone number";
 
 constexpr const char* kHelpKey = "~Browse_People_Window";
 
-int field(const char* name) {
-    return store::tableDef(TableId::People).findField(name);
-}
-
 // What the list's rule and buttons work with, shared by the presenter's functions.
 struct PeopleListState {
     PeopleListKind kind;
@@ -127,6 +123,7 @@ const char* peopleListTitle(PeopleListKind kind) {
 std::unique_ptr<ListPresenter> makePeopleList(PeopleListKind kind, shell::Session& session,
                                               shell::Windows& windows, Dialler& dialler,
                                               const shell::WindowRequest& request) {
+    constexpr auto field = &views::fieldOf<Person>;
     auto state = std::make_shared<PeopleListState>(
         PeopleListState{kind, session, windows, dialler, users::StoreRightsLookup(session.store)});
     views::ListConfig c;

@@ -443,11 +443,10 @@ WindowResult PersonFormPresenter::changeRecord() {
 }
 
 WindowResult PersonFormPresenter::cancel() {
-    if (run_.ended()) return run_.result();
-    if (!shell::FormRun::mayDiscard(stored(person()) != opened_, s_.warnings))
-        return WindowResult::None;
-    if (request() == RequestedAction::Insert) forgetReservation();
-    return run_.end(WindowResult::Cancelled);
+    return run_.cancelEdits(stored(person()) != opened_, s_.warnings, [this] {
+        if (request() == RequestedAction::Insert) forgetReservation();
+        return WindowResult::Cancelled;
+    });
 }
 
 // The reserved person goes with everything added for it meanwhile. Its anniversaries carry the

@@ -8,6 +8,13 @@ bool FormRun::mayDiscard(bool changed, shell::StandardWarnings& warnings) {
     return !changed || warnings.show(store::warnings::kConfirmCancel, store::Error::none()) == kYes;
 }
 
+WindowResult FormRun::cancelEdits(bool changed, shell::StandardWarnings& warnings,
+                                  const std::function<WindowResult()>& discard) {
+    if (ended()) return result_;
+    if (!mayDiscard(changed, warnings)) return WindowResult::None;
+    return end(discard ? discard() : WindowResult::Cancelled);
+}
+
 WindowResult FormRun::leaveFor(Navigation navigation, const std::function<WindowResult()>& ok) {
     const WindowResult result = ok();
     if (ended()) navigation_ = navigation;

@@ -7,9 +7,9 @@
 
 #include <functional>
 
+#include "shell/warnings.h"
 #include "store/records.h"
 #include "store/row.h"
-#include "shell/warnings.h"
 
 namespace tp::shell {
 
@@ -84,6 +84,11 @@ class FormRun {
     // Cancel of a form that may hold edits: true when it may close, because nothing was changed
     // or the user confirmed leaving without saving (standard warning 23).
     static bool mayDiscard(bool changed, shell::StandardWarnings& warnings);
+    // Cancel of a form that may hold edits, in one: the result it already ended with; None while
+    // the user keeps it open (mayDiscard); else it ends with what `discard` gives after dropping
+    // what the form itself added (Cancelled when there is nothing to drop).
+    WindowResult cancelEdits(bool changed, shell::StandardWarnings& warnings,
+                             const std::function<WindowResult()>& discard = {});
     // Runs OK for a navigation button: when OK ended the window, its outcome carries the movement.
     WindowResult leaveFor(Navigation navigation, const std::function<WindowResult()>& ok);
 

@@ -111,6 +111,14 @@ inline constexpr char kGroup[] = "GROUP_KEY";
 inline constexpr char kUserName[] = "USERNAME_KEY";
 }  // namespace us_grp_users
 
+// UserAssgn and UserView: pairs of users, described alike
+namespace user_pair {
+inline constexpr char kUserName[] = "USERNAME_KEY";
+inline constexpr char kPrimary[] = "PRIMARY_KEY";
+}  // namespace user_pair
+namespace user_assgn = user_pair;
+namespace user_view = user_pair;
+
 // UserGroups
 namespace user_groups {
 inline constexpr char kGroup[] = "GROUP_KEY";

@@ -268,8 +268,8 @@ TableDef describeUserPair(TableId id, const char* label, const char* prefix, con
     return Describe<T>(id, label, prefix, stored, FileId::Data)
         .template field<&T::UserName>("UserName", 15)
         .template field<&T::UserName2>("UserName2", 15)
-        .key("USERNAME_KEY", {"UserName"})
-        .key("PRIMARY_KEY", {"UserName", "UserName2"}, primaryAttrs)
+        .key(keys::user_pair::kUserName, {"UserName"})
+        .key(keys::user_pair::kPrimary, {"UserName", "UserName2"}, primaryAttrs)
         .done();
 }
 

@@ -41,10 +41,6 @@ constexpr const char* kPrintTip = "Print current reminders";
 constexpr const char* kHelpKey = "~Current_Reminders_Window";
 constexpr const char* kFilter = "(REM:DATE <= TODAY() AND REM:User = GlobalUser)";
 
-int field(const char* name) {
-    return store::tableDef(TableId::Reminder).findField(name);
-}
-
 std::vector<store::Value> assignmentOf(store::Store& store, const store::StoredRow& reminder) {
     Assignment a;
     a.AssignNumber = store::fromRow<Reminder>(reminder.row).AssignNumber;
@@ -103,6 +99,7 @@ void printCurrentReminders(ListPresenter& list, shell::Windows& windows) {
 }
 
 std::unique_ptr<ListPresenter> makeCurrentRemindersList(Session& session, shell::Windows& windows) {
+    constexpr auto field = &fieldOf<Reminder>;
     ListConfig c;
     c.title = kTitle;
     c.helpKey = kHelpKey;

@@ -45,10 +45,6 @@ constexpr const char* kHelpKey = "~Assignments_Due_Now_Window";
 // The report's list order for each tab: priority, due date, person, alphabetical.
 constexpr Byte kListBy[] = {2, 1, 3, 6};
 
-int field(const char* name) {
-    return store::tableDef(TableId::Assignment).findField(name);
-}
-
 }  // namespace
 
 std::vector<Slice> dueNowSlices(const std::string& key) {
@@ -93,6 +89,7 @@ void printDueNow(ListPresenter& list, shell::Windows& windows) {
 std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Windows& windows,
                                               const assign::RuleTexts& texts,
                                               assign::LongDateFormat longDate) {
+    constexpr auto field = &fieldOf<Assignment>;
     ListConfig c;
     c.title = kTitle;
     c.helpKey = kHelpKey;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/session.h"
@@ -24,6 +25,13 @@ enum class ColumnFormat {
     Integer,    // a whole number
     ShortDate,  // a day number in the locale's short date format; blank for 0
 };
+
+// The index (TableDef::fields) of a field of record type T's table, for the columns, locators and
+// record checks of a list configuration: fieldOf<Person>("ShortName").
+template <class T>
+int fieldOf(std::string_view name) {
+    return store::tableDef(store::RecordTable<T>::id).findField(name);
+}
 
 // One column of the list.
 struct ListColumn {

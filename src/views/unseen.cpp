@@ -29,13 +29,10 @@ constexpr const char* kHelpKey = "~Browse_Unseen_Assignments";
 // filter too would make SQLite walk every unseen assignment up to the user's instead of seeking.
 constexpr const char* kFilter = "ASS:CloseDate = 0";
 
-int field(const char* name) {
-    return store::tableDef(TableId::Assignment).findField(name);
-}
-
 }  // namespace
 
 std::unique_ptr<ListPresenter> makeUnseenList(shell::Session& session, shell::Windows& windows) {
+    constexpr auto field = &fieldOf<Assignment>;
     ListConfig c;
     c.title = kTitle;
     c.helpKey = kHelpKey;

@@ -23,15 +23,13 @@ class RecordingDialler final : public Dialler {
     void dial(const DialRequest& request) override { calls.push_back(request); }
 };
 
-class PeopleTest : public ::testing::Test {
+class PeopleTest : public shell::test::NewFolderTest {
   protected:
     void SetUp() override { fresh(); }
 
     // Starts over on a new data folder.
     void fresh() {
-        station.reset();
-        folder = std::make_unique<tp::test::TempFolder>();
-        station = std::make_unique<shell::test::Station>(folder->path());
+        newStation();
         ASSERT_FALSE(shell::Startup(station->session).openTables().ended);
         for (const store::TableId table :
              {store::TableId::Anniversary, store::TableId::PeoUser, store::TableId::GroupPeople})
@@ -100,8 +98,6 @@ class PeopleTest : public ::testing::Test {
         return shown;
     }
 
-    std::unique_ptr<tp::test::TempFolder> folder;
-    std::unique_ptr<shell::test::Station> station;
     shell::WindowTable windows;
     RecordingDialler dialler;
 };

@@ -7,19 +7,13 @@
 
 #include <map>
 
+#include "support/map_translator.h"
 #include "support/recording_prompter.h"
 
 namespace tp::shell {
 namespace {
 
-class MapTranslator final : public Translator {
-  public:
-    std::map<std::string, std::string, std::less<>> texts;
-    std::string translate(std::string_view english) const override {
-        auto it = texts.find(english);
-        return it == texts.end() ? std::string(english) : it->second;
-    }
-};
+using tp::test::MapTranslator;
 
 FixedClock clockAt(int year, int month, int day) {
     return FixedClock({dayNumber(year, month, day), 0});

@@ -2,6 +2,7 @@
 // the halts of messages 1 to 5, per-piece translation with placeholders merged after translation,
 // and the placeholder merging itself. A recording prompter stands in for the screen.
 #include "shell/warnings.h"
+#include "support/map_translator.h"
 #include "support/recording_prompter.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,7 @@ class BracketTranslator final : public Translator {
     }
 };
 
-// Translates the texts it knows, keeps the others.
-class MapTranslator final : public Translator {
-  public:
-    explicit MapTranslator(std::map<std::string, std::string, std::less<>> texts)
-        : texts_(std::move(texts)) {}
-    std::string translate(std::string_view english) const override {
-        const auto found = texts_.find(english);
-        return found != texts_.end() ? found->second : std::string(english);
-    }
-
-  private:
-    std::map<std::string, std::string, std::less<>> texts_;
-};
+using tp::test::MapTranslator;
 
 Error failure(int code, std::string message, int driverCode = 0, std::string driverText = {}) {
     return {.code = code,

@@ -11,21 +11,14 @@
 #include "shell/session.h"
 #include "shell/startup.h"
 #include "store/dates.h"
+#include "support/map_translator.h"
 #include "support/recording_prompter.h"
 #include "support/store_fixture.h"
 #include "support/temp_folder.h"
 
 namespace tp::shell::test {
 
-// Translates the texts it holds and shows every other text unchanged.
-class MapTranslator final : public Translator {
-  public:
-    std::map<std::string, std::string, std::less<>> texts;
-    std::string translate(std::string_view english) const override {
-        auto it = texts.find(english);
-        return it == texts.end() ? std::string(english) : it->second;
-    }
-};
+using tp::test::MapTranslator;
 
 inline const Long kToday = dayNumber(2026, 3, 10);
 
@@ -63,14 +56,25 @@ class Station {
     Session session;
 };
 
-// A test on a new data folder after a first start; fresh() starts over on another folder.
-class StartedStationTest : public ::testing::Test {
+// A test with a station on its own new data folder; newStation() starts over on another folder.
+class NewFolderTest : public ::testing::Test {
   protected:
-    void SetUp() override { fresh(); }
-    void fresh() {
+    void newStation() {
         station.reset();
         folder = std::make_unique<tp::test::TempFolder>();
         station = std::make_unique<Station>(folder->path());
+    }
+
+    std::unique_ptr<tp::test::TempFolder> folder;
+    std::unique_ptr<Station> station;
+};
+
+// A test on a new data folder after a first start; fresh() starts over on another folder.
+class StartedStationTest : public NewFolderTest {
+  protected:
+    void SetUp() override { fresh(); }
+    void fresh() {
+        newStation();
         station->start();
         prepare();
     }
@@ -89,9 +93,6 @@ class StartedStationTest : public ::testing::Test {
         EXPECT_TRUE(station->store->get("USERNAME_KEY", u).ok());
         return u;
     }
-
-    std::unique_ptr<tp::test::TempFolder> folder;
-    std::unique_ptr<Station> station;
 };
 
 }  // namespace tp::shell::test

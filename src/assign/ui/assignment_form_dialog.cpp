@@ -4,7 +4,6 @@
 // signals blocked while the window fills itself, so loading never counts as an edit.
 #include "assign/ui/assignment_form_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -41,15 +40,6 @@ using shell::ui::toQString;
 using shell::ui::toStdString;
 
 namespace {
-
-// The wait cursor for as long as a store routine runs.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QPushButton* button(const std::string& text, const std::string& tip, const char* name,
                     QWidget* parent) {
@@ -345,7 +335,7 @@ void AssignmentFormDialog::connectEdits() {
     on(print_, [&p] { p.print(); });
     on(textFile_, [&p] { p.writeTextFile(); });
     on(conclude_, [&p] {
-        const BusyCursor busy;
+        const shell::ui::BusyCursor busy;
         p.conclude();
     });
     connect(reminders_, &QTreeWidget::itemActivated, this, [this] {
@@ -356,7 +346,7 @@ void AssignmentFormDialog::connectEdits() {
 bool AssignmentFormDialog::start() {
     bool shown = false;
     {
-        const BusyCursor busy;
+        const shell::ui::BusyCursor busy;
         shown = presenter_.open();
     }
     if (!shown) return false;
@@ -378,7 +368,7 @@ void AssignmentFormDialog::accept() {
 
 void AssignmentFormDialog::leave(shell::Navigation then) {
     act([this, then] {
-        const BusyCursor busy;
+        const shell::ui::BusyCursor busy;
         presenter_.ok(then);
     });
 }
@@ -402,11 +392,13 @@ bool AssignmentFormDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AssignmentFormDialog::acceptDueText() {
     if (loading_) return;
-    const std::optional<Long> day = shell::ui::parseDate(due_->text());
-    if (day)
-        presenter_.acceptDueDate(*day);
-    else
-        QApplication::beep();
+    shell::ui::takeDate(
+        *due_,
+        [this](Long day) {
+            presenter_.acceptDueDate(day);
+            return true;
+        },
+        [this] { return presenter_.record().DueDate; });
     load();
 }
 

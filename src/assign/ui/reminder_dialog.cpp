@@ -4,7 +4,6 @@
 // with a beep when the entry is left or OK is pressed.
 #include "assign/ui/reminder_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -106,11 +105,9 @@ void ReminderDialog::load() {
 }
 
 bool ReminderDialog::takeDate() {
-    const std::optional<Long> day = shell::ui::parseDate(date_->text());
-    const bool taken = day && presenter_.setDate(*day);
-    if (!taken) QApplication::beep();
-    date_->setText(longDateText(presenter_.reminder().Date));
-    return taken;
+    return shell::ui::takeDate(
+        *date_, [this](Long day) { return presenter_.setDate(day); },
+        [this] { return presenter_.reminder().Date; });
 }
 
 void ReminderDialog::stay() {

@@ -3,7 +3,6 @@
 // then shows the date the presenter holds again.
 #include "people/ui/anniversary_dialog.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -92,13 +91,13 @@ void AnniversaryDialog::load() {
 }
 
 bool AnniversaryDialog::takeDate() {
-    const std::optional<Long> day = parseDate(date_->text());
-    if (day)
-        presenter_.setDate(*day);
-    else
-        QApplication::beep();
-    date_->setText(longDateText(presenter_.anniversary().Date));
-    return day.has_value();
+    return shell::ui::takeDate(
+        *date_,
+        [this](Long day) {
+            presenter_.setDate(day);
+            return true;
+        },
+        [this] { return presenter_.anniversary().Date; });
 }
 
 void AnniversaryDialog::accept() {

@@ -69,6 +69,15 @@ std::optional<Long> parseDate(const QString& text) {
     return std::nullopt;
 }
 
+bool takeDate(QLineEdit& entry, const std::function<bool(Long)>& take,
+              const std::function<Long()>& held) {
+    const std::optional<Long> day = parseDate(entry.text());
+    const bool taken = day && take(*day);
+    if (!taken) QApplication::beep();
+    entry.setText(longDateText(held()));
+    return taken;
+}
+
 DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget* parent) {
     DateEntry d;
     d.row = new QWidget(parent);

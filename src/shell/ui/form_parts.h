@@ -1,9 +1,10 @@
 // Pieces the form windows share: the Help button that opens the window's help topic as F1 does,
 // dates shown and typed in the locale's short and long formats (blank for day 0), the date entry
-// with its "Cal" button, and the busy cursor.
+// with its "Cal" button, and the busy cursor (one way to show it: showBusy, or BusyCursor).
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,11 @@ QString longDateText(Long day);
 // blank text, nothing when the text is no date.
 std::optional<Long> parseDate(const QString& text);
 
+// Takes the date typed in `entry`: a text that is no date, or a day that `take` refuses, beeps;
+// either way the entry then shows the date the form holds (`held`). True when the day was taken.
+bool takeDate(QLineEdit& entry, const std::function<bool(Long)>& take,
+              const std::function<Long()>& held);
+
 // A date entry wide enough for any long date with its "Cal" button beside it, in one row widget
 // for a form layout. The entry is named "date", the button "calendar" (never a default button).
 struct DateEntry {
@@ -36,5 +42,14 @@ DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget
 
 // The wait cursor on (true) or off again (false): the presenters' busy callback.
 void showBusy(bool busy);
+
+// The wait cursor for as long as it lives: around a long routine the view runs itself.
+class BusyCursor {
+  public:
+    BusyCursor() { showBusy(true); }
+    ~BusyCursor() { showBusy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 }  // namespace tp::shell::ui
