@@ -13,7 +13,7 @@ using store::TableId;
 
 DeletionRange concludedBefore(Long limit) {
     DeletionRange r;
-    r.key = "CLOSE_KEY";
+    r.key = store::keys::assignment::kClose;
     r.from.CloseDate = 1;
     r.inRange = [limit](const Assignment& a) { return a.CloseDate > 0 && a.CloseDate < limit; };
     return r;
@@ -21,7 +21,7 @@ DeletionRange concludedBefore(Long limit) {
 
 DeletionRange ofPerson(Long personNumber) {
     DeletionRange r;
-    r.key = "PERSONNUMBER_KEY";
+    r.key = store::keys::assignment::kPersonNumber;
     r.from.PersonNumber = personNumber;
     r.inRange = [personNumber](const Assignment& a) { return a.PersonNumber == personNumber; };
     return r;
@@ -48,7 +48,7 @@ Step deleteSome(store::Store& store, store::Integrity& integrity, const Deletion
         const store::Error e = store.nextPage(cursor, limits.page, page);
         if (e.code == store::kEndOfFile) return Step::Done;
         if (e) {
-            failure = store::WarningRequest{35, label(), {}, e};
+            failure = store::WarningRequest{store::warnings::kRecordRetrievalError, label(), {}, e};
             return Step::Failed;
         }
         for (const store::StoredRow& row : page) {
@@ -56,7 +56,9 @@ Step deleteSome(store::Store& store, store::Integrity& integrity, const Deletion
             const store::RoutineResult r = integrity.deleteRecord(TableId::Assignment, row.stamp);
             if (!r.ok()) {
                 failure = r.warning;
-                if (!failure) failure = store::WarningRequest{17, label(), {}, {}};
+                if (!failure)
+                    failure = store::WarningRequest{
+                        store::warnings::kDeleteOperationError, label(), {}, {}};
                 return Step::Failed;
             }
             ++deleted;
@@ -75,13 +77,15 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
     const TableId tables[] = {TableId::Assignment, TableId::Reminder, TableId::ProjAssgn};
     for (;;) {
         if (const store::Error e = store.begin(tables, store.options().lockWaitMs)) {
-            report.failure = store::WarningRequest{34, translator.translate("Delete"), label(), e};
+            report.failure = store::WarningRequest{store::warnings::kTransactionFramingError,
+                                                   translator.translate("Delete"), label(), e};
             return report;
         }
         std::int64_t inThis = 0;
         const Step step = deleteSome(store, integrity, range, limits, inThis, report.failure);
         if (const store::Error e = store.commit()) {
-            report.failure = store::WarningRequest{17, label(), {}, e};
+            report.failure =
+                store::WarningRequest{store::warnings::kDeleteOperationError, label(), {}, e};
             return report;
         }
         report.deleted += inThis;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "store/integrity.h"
+#include "store/key_names.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/translator.h"
@@ -28,7 +29,7 @@ class DeletionProgress {
 // The assignments of a run: those read in `key` order from the first at or after `from` while
 // `inRange` holds.
 struct DeletionRange {
-    const char* key = "NUMBER_KEY";
+    const char* key = store::keys::assignment::kNumber;
     Assignment from;
     std::function<bool(const Assignment&)> inRange;
 };

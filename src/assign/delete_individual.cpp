@@ -3,6 +3,7 @@
 #include "assign/delete_individual.h"
 
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::assign {
 
@@ -29,10 +30,6 @@ constexpr const char* kViewTip = "View the assignment details";
 constexpr const char* kPersonVariable = "LocalPersonNumber";
 constexpr std::int64_t kNoPerson = -1;
 
-int field(const char* name) {
-    return store::tableDef(TableId::Assignment).findField(name);
-}
-
 }  // namespace
 
 DeleteIndividualWindow::DeleteIndividualWindow(shell::Session& session, shell::Windows& windows)
@@ -44,12 +41,24 @@ DeleteIndividualWindow::DeleteIndividualWindow(shell::Session& session, shell::W
     c.title = kTitle;
     c.helpKey = kHelpKey;
     c.definition.table = TableId::Assignment;
-    c.definition.orders = {{kTitle, "PERSNUMDUEDATE_KEY", "", -1, false, {}, {kPersonVariable}}};
+    constexpr auto field = &views::fieldOf<Assignment>;
+    c.definition.orders = {{.tab = kTitle,
+                            .key = store::keys::assignment::kPersNumDueDate,
+                            .range = {kPersonVariable}}};
     c.columns = {
-        {kDueDate, field("DueDate"), {}, ColumnFormat::ShortDate, 48, true},
-        {kName, field("Name"), {}, ColumnFormat::Text, 160, true},
-        {kAssignNumber, field("AssignNumber"), {}, ColumnFormat::Integer, 52, true},
-        {kPersonNumber, field("PersonNumber"), {}, ColumnFormat::Integer, 52, true},
+        {.heading = kDueDate,
+         .field = field("DueDate"),
+         .format = ColumnFormat::ShortDate,
+         .width = 48},
+        {.heading = kName, .field = field("Name"), .width = 160},
+        {.heading = kAssignNumber,
+         .field = field("AssignNumber"),
+         .format = ColumnFormat::Integer,
+         .width = 52},
+        {.heading = kPersonNumber,
+         .field = field("PersonNumber"),
+         .format = ColumnFormat::Integer,
+         .width = 52},
     };
     c.actions = {
         views::customAction(kDelete, kDeleteTip,

@@ -4,6 +4,7 @@
 #include "assign/delete_windows.h"
 
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::assign {
 
@@ -118,7 +119,7 @@ bool DeleteForPersonPresenter::takeShortName(std::string_view typed) {
     const std::string wanted = store::foldCase(store::trimRight(typed));
     Person from;
     from.ShortName = store::trimRight(typed);
-    store::Cursor cursor(store::ReadOrder{TableId::People, "PRIMARY_KEY"});
+    store::Cursor cursor(store::ReadOrder{TableId::People, store::keys::people::kPrimary});
     s_.store.setToValues(cursor, store::toRow(from));
     store::StoredRow row;
     if (!wanted.empty() && s_.store.next(cursor, row).ok()) {

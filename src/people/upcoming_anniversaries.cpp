@@ -5,6 +5,7 @@
 
 #include "shell/startup.h"
 #include "shell/stop.h"
+#include "store/key_names.h"
 
 namespace tp::people {
 
@@ -56,7 +57,7 @@ void UpcomingAnniversariesPresenter::lookUpEndDate() {
 bool UpcomingAnniversariesPresenter::listed(const Anniversary& anniversary) {
     Person person;
     person.ShortName = anniversary.ShortName;
-    if (s_.store.get("SHORT_KEY", person)) return false;
+    if (s_.store.get(store::keys::people::kShort, person)) return false;
     const users::Verdict v = users::listedInAnniversaries(users::viewerOf(s_), person, lookup_);
     if (!v.error) return v.allowed;
     if (shell::stop(s_.prompter, s_.translator, v.error.describe() + " USERASSGN"))
