@@ -30,6 +30,11 @@ enum class WindowId {
     Calendar,                // a chosen date is left in ReportOptions::CalendarDate
     AssignmentsDueReport,    // the assignments due now or earlier, as the report options say
     CurrentRemindersReport,  // the user's current reminders, as the report options say
+    ProjectList,             // "Browse Projects"; Select leaves the project in the PROJECT buffer
+    ProjectForm,             // the PROJECT buffer holds the project; Insert, Change or Delete
+    ProjectNotes,            // the notes of the project in the PROJECT buffer
+    ProjectUsers,            // PROJUSER rows of the Limited project in the PROJECT buffer
+    AssignmentChooser,       // Select leaves an existing assignment in the ASSIGNMENT buffer
 };
 
 class Windows {

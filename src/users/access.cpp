@@ -355,6 +355,21 @@ ProjectDeletion projectDeletion(const Viewer& viewer, const Project& project) {
     return {false, {{kProjectOnlyBySysAdmin}}};
 }
 
+bool projectUsersEditable(const Viewer& viewer, ProjectType type, std::string_view owner,
+                          std::string_view name) {
+    return type == ProjectType::Limited && (viewer.is(owner) || viewer.isSystemAdministrator()) &&
+           !trimRight(name).empty();
+}
+
+bool mayOpenFromProject(const Viewer& viewer, const Assignment& assignment) {
+    return viewer.is(assignment.Person) || viewer.is(assignment.UserName) ||
+           viewer.isSystemAdministrator();
+}
+
+bool mayRemoveFromProject(const Viewer& viewer, const ProjAssgn& link) {
+    return viewer.isAdministrator() || viewer.is(link.User);
+}
+
 bool seesGroupList(const Viewer& viewer, const GroupList& list) {
     return viewer.is(list.User) || viewer.isSystemAdministrator();
 }

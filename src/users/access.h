@@ -211,6 +211,15 @@ struct ProjectDeletion {
     RuleText refusal;
 };
 ProjectDeletion projectDeletion(const Viewer& viewer, const Project& project);
+// The "Users" button of the project form (PROJUSER of a Limited project) works: a Limited project
+// with a name, for its owner or a System Administrator.
+bool projectUsersEditable(const Viewer& viewer, ProjectType type, std::string_view owner,
+                          std::string_view name);
+// "Change/View" in a project's assignment list opens the assignment: its assignee, its owner or a
+// System Administrator.
+bool mayOpenFromProject(const Viewer& viewer, const Assignment& assignment);
+// "Remove" takes an assignment out of a project: administrators, and the user who added it.
+bool mayRemoveFromProject(const Viewer& viewer, const ProjAssgn& link);
 
 // ---- Group lists ----
 

@@ -15,6 +15,9 @@
 #include "people/ui/limited_users_dialog.h"
 #include "people/ui/person_form_dialog.h"
 #include "people/ui/upcoming_anniversaries_dialog.h"
+#include "projects/project_list.h"
+#include "projects/project_windows.h"
+#include "projects/ui/project_dialogs.h"
 #include "shell/ui/calendar_dialog.h"
 #include "shell/ui/form_parts.h"
 #include "shell/ui/frame_items.h"
@@ -97,6 +100,21 @@ void DesktopWindows::Parts::registerWindows() {
     modal(WindowId::ReminderForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
         return assign::ui::runReminderForm(s, r, table, parent);
     });
+    modal(WindowId::ProjectList, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return views::ui::runListDialog(projects::makeProjectList(s, table, r), parent);
+    });
+    modal(WindowId::ProjectForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return projects::ui::runProjectForm(s, r, {table, ruleTexts, longDate}, parent);
+    });
+    modal(WindowId::ProjectNotes, [](Session& s, const WindowRequest&, QWidget* parent) {
+        return projects::ui::runProjectNotes(s, parent);
+    });
+    modal(WindowId::AssignmentProjects, [this](Session& s, const WindowRequest& r, QWidget*) {
+        return projects::runAssignmentProjects(s, table, r);
+    });
+    modal(WindowId::AssignmentChooser, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return views::ui::runListDialog(projects::makeAssignmentChooser(s, table, r), parent);
+    });
     modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
         return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
                                                           : WindowResult::Cancelled;
@@ -155,6 +173,9 @@ void DesktopWindows::connectFrame() {
                     [&p] { assign::ui::runDeleteConcluded(p.session, {}, ownerWindow(p.frame)); });
     f.connectAction(frame::kDeleteByPerson, [&p] {
         assign::ui::runDeleteForPerson(p.session, {}, p.table, ownerWindow(p.frame));
+    });
+    f.connectAction(frame::kProjects, [&p] {
+        views::ui::showListWindow(p.frame, projects::makeProjectList(p.session, p.table, {}));
     });
     f.connectAction(frame::kAnniversaryDates, [&p] {
         people::ui::runUpcomingAnniversaries(p.session, {}, p.table, ownerWindow(p.frame));

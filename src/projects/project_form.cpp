@@ -1,0 +1,400 @@
+// The list reads the project's links by PRA:PROJNUMBER_KEY — its number, not its name, which is
+// unique only per owner — and joins each with its assignment by ASS:NUMBER_KEY; a project holds
+// tens of assignments, so filtering and sorting happen in memory. Nested windows may put other
+// records into the PROJECT buffer (the assignment form's project list), so the project is kept
+// aside while they run and put back afterwards, together with the two check-box preferences.
+#include "projects/project_form.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "people/key_range.h"
+#include "shell/confirmed_delete.h"
+#include "shell/numbering.h"
+#include "shell/stop.h"
+#include "store/casefold.h"
+
+namespace tp::projects {
+
+using shell::RequestedAction;
+using shell::WindowId;
+using shell::WindowResult;
+using store::Error;
+using store::TableId;
+
+// translated-texts begin
+constexpr const char* kTitle = "Browse Project Information";
+constexpr const char* kNotAuthorizedToView =
+    "You are not authorized to view the details of this assignment from a Project list";
+constexpr const char* kNoAuthorityToRemove = "You do not have authority to remove this assignment";
+constexpr const char* kAlreadyPartOf = "Assignment already part of project";
+// translated-texts end
+
+int projectTypeCode(std::string_view stored) {
+    switch (users::projectType(stored)) {
+        case users::ProjectType::Open:
+            return 1;
+        case users::ProjectType::Limited:
+            return 2;
+        case users::ProjectType::Private:
+            return 3;
+    }
+    return 1;
+}
+
+const char* projectTypeText(int code) {
+    return code == 2 ? "Limited" : code == 3 ? "Private" : "Open";
+}
+
+store::Error readProjectAssignments(store::Store& store, Long number, bool openOnly,
+                                    bool includeSecondary,
+                                    std::vector<ProjectAssignmentRow>& rows) {
+    rows.clear();
+    ProjAssgn from;
+    from.ProjNumber = number;
+    Error failed;
+    const Error e = people::readRange(
+        store, "PROJNUMBER_KEY", from, [&](const ProjAssgn& l) { return l.ProjNumber == number; },
+        [&](ProjAssgn&& link, const store::Stamp& stamp) {
+            if (failed) return;
+            ProjectAssignmentRow row{std::move(link), stamp, {}, {}};
+            row.assignment.AssignNumber = row.link.AssignNumber;
+            const Error got = store.get("NUMBER_KEY", row.assignment, &row.assignmentStamp);
+            if (got.code == store::kNoRecord) return;
+            if (got) {
+                failed = got;
+                return;
+            }
+            if (openOnly && row.assignment.CloseDate != 0) return;
+            if (!includeSecondary && row.assignment.Secondary == 1) return;
+            rows.push_back(std::move(row));
+        });
+    return e ? e : failed;
+}
+
+void sortProjectAssignments(std::vector<ProjectAssignmentRow>& rows, ProjectSort sort) {
+    const auto key = [sort](const ProjectAssignmentRow& r) {
+        const Assignment& a = r.assignment;
+        const std::string person = store::foldCase(a.Person);
+        const std::string name = sort == ProjectSort::Assignment ? store::foldCase(a.Name) : "";
+        switch (sort) {
+            case ProjectSort::DueDate:
+                return std::make_tuple(name, Long{a.DueDate}, Long{a.Priority}, person);
+            case ProjectSort::Priority:
+                return std::make_tuple(name, Long{a.Priority}, Long{a.DueDate}, person);
+            case ProjectSort::Person:
+                return std::make_tuple(person, Long{a.DueDate}, Long{a.Priority}, std::string());
+            case ProjectSort::Assignment:
+                return std::make_tuple(name, Long{a.DueDate}, Long{a.Priority}, person);
+        }
+        return std::make_tuple(name, Long{0}, Long{0}, person);
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const auto& a, const auto& b) { return key(a) < key(b); });
+}
+
+ProjectFormPresenter::ProjectFormPresenter(shell::Session& session,
+                                           const shell::WindowRequest& request,
+                                           ProjectFormServices services)
+    : s_(session),
+      services_(std::move(services)),
+      integrity_(session.store, session.translator),
+      tables_(session.store, session.opener),
+      lookup_(session.store),
+      run_(request) {}
+
+shell::RecordBuffer<Project>& ProjectFormPresenter::buffer() const {
+    return s_.buffers.of<Project>();
+}
+
+const Project& ProjectFormPresenter::project() const {
+    return buffer().record;
+}
+
+bool ProjectFormPresenter::open() {
+    if (!tables_.open({TableId::Project, TableId::ProjAssgn, TableId::ProjUser, TableId::Assignment,
+                       TableId::Reminder, TableId::UserPref})) {
+        programEnded_ = true;
+        run_.end(WindowResult::Cancelled);
+        return false;
+    }
+    switch (run_.action()) {
+        case RequestedAction::Insert:
+            if (!reserve()) {
+                run_.end(WindowResult::Cancelled);
+                return false;
+            }
+            break;
+        case RequestedAction::Change:
+            break;
+        case RequestedAction::Delete:
+            run_.end(shell::confirmedDelete(s_, integrity_, TableId::Project, buffer().stamp));
+            return false;
+        default:
+            run_.end(WindowResult::Cancelled);
+            return false;
+    }
+    opened_ = buffer().record;
+    typeCode_ = projectTypeCode(opened_.Type);
+    prefs_ = {};
+    prefs_.UserName = s_.GlobalUser;
+    if (const Error e = s_.store.get("USERNAME_KEY", prefs_, &prefsStamp_, true)) {
+        prefs_ = {};
+        prefs_.UserName = s_.GlobalUser;
+        prefsStamp_ = {};
+    }
+    prefsOpened_ = prefs_;
+    fill();
+    return true;
+}
+
+bool ProjectFormPresenter::reserve() {
+    const users::ProjectAdding adding = users::projectAdding(users::viewerOf(s_));
+    auto& b = buffer();
+    b.clear();
+    b.record.Type = std::string(users::typeText(adding.type));
+    b.record.User = adding.owner;
+    return shell::addNumbered<Project>(s_, "AUTONUMBER_KEY", &Project::ProjNumber, b);
+}
+
+void ProjectFormPresenter::setName(std::string_view typed) {
+    if (controls().name) buffer().record.Name = store::fitText(typed, kNameChars);
+}
+
+void ProjectFormPresenter::setTypeCode(int code) {
+    if (controls().type && code >= 1 && code <= 3) typeCode_ = code;
+}
+
+ProjectFormControls ProjectFormPresenter::controls() const {
+    const users::Viewer viewer = users::viewerOf(s_);
+    const bool inserting = run_.action() == RequestedAction::Insert;
+    ProjectFormControls c;
+    c.type = inserting && users::projectAdding(viewer).typeChoosable;
+    c.name = inserting || users::projectRenamable(viewer, opened_);
+    c.users = users::projectUsersEditable(viewer, users::projectType(projectTypeText(typeCode_)),
+                                          project().User, project().Name) &&
+              services_.windows.available(WindowId::ProjectUsers);
+    c.rowButtons = highlighted_ >= 0;
+    return c;
+}
+
+void ProjectFormPresenter::setOpenOnly(bool on) {
+    prefs_.ProjOpen = on ? 1 : 0;
+    fill();
+}
+
+void ProjectFormPresenter::setIncludeSecondary(bool on) {
+    prefs_.ProjSecondary = on ? 1 : 0;
+    fill();
+}
+
+void ProjectFormPresenter::setSort(ProjectSort sort) {
+    sort_ = sort;
+    fill();
+}
+
+void ProjectFormPresenter::highlight(int row) {
+    if (row >= 0 && row < static_cast<int>(rows_.size())) highlighted_ = row;
+}
+
+void ProjectFormPresenter::fill() {
+    const Long keep = highlighted_ >= 0 ? rows_[highlighted_].link.AssignNumber : 0;
+    if (const Error e = readProjectAssignments(s_.store, project().ProjNumber, openOnly(),
+                                               includeSecondary(), rows_))
+        s_.warnings.show(35, e, "PROJASSGN");
+    sortProjectAssignments(rows_, sort_);
+    highlighted_ = rows_.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].link.AssignNumber == keep) highlighted_ = static_cast<int>(i);
+}
+
+void ProjectFormPresenter::message(const char* english) {
+    s_.prompter.show({s_.translator.translate(kTitle), s_.translator.translate(english),
+                      Icon::Warning, kOk, kOk});
+}
+
+namespace {
+
+// Keeps the project and its stamp aside while a nested window runs.
+class KeptProject {
+  public:
+    explicit KeptProject(shell::RecordBuffer<Project>& buffer) : buffer_(buffer), kept_(buffer) {}
+    ~KeptProject() { buffer_ = kept_; }
+    KeptProject(const KeptProject&) = delete;
+    KeptProject& operator=(const KeptProject&) = delete;
+
+  private:
+    shell::RecordBuffer<Project>& buffer_;
+    shell::RecordBuffer<Project> kept_;
+};
+
+}  // namespace
+
+void ProjectFormPresenter::changeView() {
+    if (highlighted_ < 0) return;
+    const ProjectAssignmentRow& row = rows_[highlighted_];
+    if (!users::mayOpenFromProject(users::viewerOf(s_), row.assignment)) {
+        message(kNotAuthorizedToView);
+        return;
+    }
+    {
+        KeptProject kept(buffer());
+        auto& a = s_.buffers.of<Assignment>();
+        store::Row read;
+        if (const Error e = s_.store.getAt(TableId::Assignment, row.assignmentStamp.pos, read,
+                                           &a.stamp, true)) {
+            s_.warnings.show(35, e, "ASSIGNMENT");
+        } else {
+            a.record = store::fromRow<Assignment>(read);
+            services_.windows.run(WindowId::AssignmentForm, s_,
+                                  {RequestedAction::Change, a.stamp.pos});
+        }
+    }
+    fill();
+}
+
+void ProjectFormPresenter::insertNew() {
+    bool added = false;
+    Long number = 0;
+    {
+        KeptProject kept(buffer());
+        s_.buffers.of<Assignment>().clear();
+        added = services_.windows.run(WindowId::AssignmentForm, s_, {RequestedAction::Insert})
+                    .completed();
+        number = s_.buffers.of<Assignment>().record.AssignNumber;
+    }
+    if (added) link(number, false, " PROJASSGN");
+    fill();
+}
+
+void ProjectFormPresenter::addExisting() {
+    bool chosen = false;
+    Long number = 0;
+    {
+        KeptProject kept(buffer());
+        chosen = services_.windows.run(WindowId::AssignmentChooser, s_, {RequestedAction::Select})
+                     .completed();
+        number = s_.buffers.of<Assignment>().record.AssignNumber;
+    }
+    if (chosen) link(number, true, " PROJASSGN2");
+    fill();
+}
+
+void ProjectFormPresenter::link(Long assignNumber, bool reportExisting, const char* label) {
+    ProjAssgn row;
+    row.ProjNumber = project().ProjNumber;
+    row.AssignNumber = assignNumber;
+    const Error found = s_.store.get("PRIMARY_KEY", row);
+    if (found.ok()) {
+        if (reportExisting) message(kAlreadyPartOf);
+        return;
+    }
+    if (found.code != store::kNoRecord) {
+        if (shell::stop(s_.prompter, s_.translator, found.describe() + " PROJASSGN1"))
+            programEnded_ = true;
+        return;
+    }
+    row.Name = project().Name;
+    row.User = s_.GlobalUser;
+    if (const Error e = s_.store.add(row))
+        if (shell::stop(s_.prompter, s_.translator, e.describe() + label)) programEnded_ = true;
+}
+
+void ProjectFormPresenter::conclude() {
+    if (highlighted_ < 0) return;
+    {
+        KeptProject kept(buffer());
+        auto& a = s_.buffers.of<Assignment>();
+        store::Row read;
+        if (const Error e =
+                s_.store.getAt(TableId::Assignment, rows_[highlighted_].assignmentStamp.pos, read,
+                               &a.stamp, true)) {
+            s_.warnings.show(35, e, "ASSIGNMENT");
+        } else {
+            a.record = store::fromRow<Assignment>(read);
+            const assign::ConcludeResult r =
+                assign::conclude(s_, services_.ruleTexts, services_.longDate);
+            if (assign::showConcludeResult(s_, r)) programEnded_ = true;
+        }
+    }
+    fill();
+}
+
+void ProjectFormPresenter::remove() {
+    if (highlighted_ < 0) return;
+    const ProjectAssignmentRow& row = rows_[highlighted_];
+    if (!users::mayRemoveFromProject(users::viewerOf(s_), row.link)) {
+        message(kNoAuthorityToRemove);
+        return;
+    }
+    if (const Error e = s_.store.remove(TableId::ProjAssgn, row.linkStamp))
+        s_.warnings.show(17, e, "PROJASSGN");
+    fill();
+}
+
+void ProjectFormPresenter::editNotes() {
+    services_.windows.run(WindowId::ProjectNotes, s_,
+                          {RequestedAction::Change, buffer().stamp.pos});
+}
+
+void ProjectFormPresenter::users() {
+    if (!controls().users) return;
+    KeptProject kept(buffer());
+    services_.windows.run(WindowId::ProjectUsers, s_,
+                          {RequestedAction::Change, buffer().stamp.pos});
+}
+
+void ProjectFormPresenter::savePreferences() {
+    if (prefs_ == prefsOpened_ || !prefsStamp_.pos.valid()) return;
+    if (s_.store.put(prefs_, prefsStamp_).ok()) prefsOpened_ = prefs_;
+}
+
+WindowResult ProjectFormPresenter::ok() {
+    if (run_.ended()) return run_.result();
+    auto& b = buffer();
+    b.record.Type = projectTypeText(typeCode_);
+    b.record.Name = store::trimRight(b.record.Name);
+    const Error dup = s_.store.checkDuplicate({TableId::Project, "NAMEUSER_KEY"},
+                                              store::toRow(b.record), b.stamp.pos);
+    if (dup.code == store::kDuplicateKey) {
+        s_.warnings.show(24, dup, "Project/User Key");
+        return WindowResult::None;
+    }
+    if (run_.action() == RequestedAction::Insert) {
+        if (const Error e = s_.store.put(b.record, b.stamp)) {
+            s_.warnings.show(15, e);
+            return WindowResult::None;
+        }
+    } else {
+        const store::RoutineResult r = integrity_.changeRecord(b.record, b.stamp, opened_, false);
+        if (!r.ok()) {
+            if (r.code == store::kRoutineChangedElsewhere) opened_ = b.record;
+            if (r.warning) s_.warnings.show(*r.warning);
+            return WindowResult::None;
+        }
+    }
+    savePreferences();
+    return run_.end(WindowResult::Completed);
+}
+
+WindowResult ProjectFormPresenter::cancel() {
+    if (run_.ended()) return run_.result();
+    Project now = project();
+    now.Type = projectTypeText(typeCode_);
+    Project before = opened_;
+    before.Type = projectTypeText(projectTypeCode(before.Type));
+    if (!shell::FormRun::mayDiscard(now != before, s_.warnings)) return WindowResult::None;
+    if (run_.action() == RequestedAction::Insert) {
+        const store::RoutineResult r = integrity_.deleteRecord(TableId::Project, buffer().stamp);
+        if (r.warning) s_.warnings.show(*r.warning);
+    }
+    savePreferences();
+    return run_.end(WindowResult::Cancelled);
+}
+
+shell::WindowOutcome ProjectFormPresenter::outcome() const {
+    return run_.outcome(run_.result() == WindowResult::Completed ? buffer().stamp.pos
+                                                                 : store::Position{});
+}
+
+}  // namespace tp::projects
