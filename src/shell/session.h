@@ -24,6 +24,16 @@
 
 namespace tp::shell {
 
+// One person of the multiple selection of people: what the list shows of him and his number,
+// carried whole (any person number fits).
+struct SelectedPerson {
+    std::string shortName;
+    std::string lastName;
+    std::string firstName;
+    std::string organization;  // its first 20 characters
+    Long personNumber = 0;
+};
+
 // The program-wide report options. The calendar leaves its date here, forms and lists set the
 // flags they print with (each 0 or 1), and the report windows clear the record when they close.
 struct ReportOptions {
@@ -119,6 +129,8 @@ class Session {
 
     // The users chosen in the multiple selection list of users, in the order chosen.
     std::vector<std::string> selectedUsers;
+    // The people tagged in the multiple selection list of people, in the order tagged.
+    std::vector<SelectedPerson> selectedPeople;
     ReportOptions reportOptions;
     RecordBuffers buffers;
 

@@ -35,6 +35,11 @@ enum class WindowId {
     ProjectNotes,            // the notes of the project in the PROJECT buffer
     ProjectUsers,            // PROJUSER rows of the Limited project in the PROJECT buffer
     AssignmentChooser,       // Select leaves an existing assignment in the ASSIGNMENT buffer
+    GroupLists,              // "Group Lists"; Select leaves the group list in the GROUPNAME buffer
+    GroupListForm,           // the GROUPNAME buffer holds the group list
+    PeopleMultipleSelect,    // several people tagged; left in Session::selectedPeople
+    GroupListReport,         // the people of the group list in the GROUPNAME buffer
+    LookForwardSelect,       // Look Forward (General) choosing an assignment (ASSIGNMENT buffer)
 };
 
 class Windows {

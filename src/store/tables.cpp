@@ -72,6 +72,11 @@ TableDef describeAssignment() {
               {{"CloseDate", 0}})
         .path("NAME_KEY/OPEN_PERSON", keys::assignment::kName, {"Person"}, {{"CloseDate", 0}})
         .path("NAME_KEY/OPEN_USER", keys::assignment::kName, {"UserName"}, {{"CloseDate", 0}})
+        // The same for the person-then-due-date order of the Look Forward views.
+        .path("PERSONDATE_KEY/OPEN_PERSON", keys::assignment::kPersonDate, {"Person"},
+              {{"CloseDate", 0}})
+        .path("PERSONDATE_KEY/OPEN_USER", keys::assignment::kPersonDate, {"UserName"},
+              {{"CloseDate", 0}})
         .done();
 }
 

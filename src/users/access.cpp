@@ -374,6 +374,41 @@ bool seesGroupList(const Viewer& viewer, const GroupList& list) {
     return viewer.is(list.User) || viewer.isSystemAdministrator();
 }
 
+Verdict offeredForGroupList(const Viewer& viewer, const Person& person, RightsLookup& lookup) {
+    if (viewer.is(person.User)) return yes();
+    switch (personType(person.Type)) {
+        case PersonType::Private:
+            return no();
+        case PersonType::Open:
+            return yes();
+        case PersonType::User:
+            if (viewer.is(person.ShortName)) return yes();
+            return fromLookup(lookup.mayAssign(trimRight(person.ShortName), viewer.user));
+        case PersonType::Limited:
+            return fromLookup(lookup.limitedPersonUser(person.PersonNumber, viewer.user));
+    }
+    return yes();
+}
+
+Verdict receivesGroupAssignment(const Viewer& viewer, const Person& member,
+                                std::string_view memberShortName, RightsLookup& lookup) {
+    if (personType(member.Type) != PersonType::User) return yes();
+    if (viewer.is(memberShortName)) return yes();
+    return fromLookup(lookup.mayAssign(trimRight(member.ShortName), viewer.user));
+}
+
+bool seesEveryAssignmentListed(const Viewer& viewer) {
+    return viewer.switches.viewAll != 0 || viewer.access >= 2;
+}
+
+bool seesAssignmentListed(const Viewer& viewer, std::string_view person, std::string_view owner) {
+    return seesEveryAssignmentListed(viewer) || viewer.is(person) || viewer.is(owner);
+}
+
+bool seesAssignmentsOfPerson(const Viewer& viewer, const Person& person) {
+    return personType(person.Type) != PersonType::Private || viewer.is(person.User);
+}
+
 bool entersRightsList(std::string_view owner, std::string_view candidate, bool wholeGroup) {
     return wholeGroup || trimRight(owner) != trimRight(candidate);
 }

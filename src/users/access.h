@@ -228,6 +228,25 @@ bool seesGroupList(const Viewer& viewer, const GroupList& list);
 inline constexpr std::string_view kGroupListFilter =
     "(GRO:User = GlobalUser  OR GlobalUserAccess = 2)";
 
+// Who the multiple selection of people offers (members of group lists): the user's own people,
+// Open ones, Limited ones the user is listed for, his own user entry and the users he may give
+// assignments to; never another user's Private people. Access level and View All play no part.
+Verdict offeredForGroupList(const Viewer& viewer, const Person& person, RightsLookup& lookup);
+// Whether a member of a group list receives a group assignment: a member of type User only when
+// he is the user himself or the user may give him assignments; any other member always.
+Verdict receivesGroupAssignment(const Viewer& viewer, const Person& member,
+                                std::string_view memberShortName, RightsLookup& lookup);
+
+// ---- Look Forward and History ----
+
+// The views list every user's assignments: View All is on, or a System Administrator.
+bool seesEveryAssignmentListed(const Viewer& viewer);
+// An assignment given to (`person`) or by (`owner`) the user, or one the user sees anyway.
+bool seesAssignmentListed(const Viewer& viewer, std::string_view person, std::string_view owner);
+// The views of one person also list the other assignments of a person, unless he is another
+// user's Private person.
+bool seesAssignmentsOfPerson(const Viewer& viewer, const Person& person);
+
 // ---- Rights lists ----
 
 // Whether adding `candidate` to a rights list of user `owner` enters him: a user chosen on his own

@@ -352,6 +352,11 @@ void ListPresenter::select() {
     close();
 }
 
+void ListPresenter::complete() {
+    result_ = WindowResult::Completed;
+    close();
+}
+
 void ListPresenter::afterAction() {
     refill([this] { model_.afterAction(); });
 }

@@ -236,6 +236,9 @@ class ListPresenter {
     shell::WindowResult openForm(shell::RequestedAction action);
     // Reloads the highlighted record into the buffer and closes the window with Completed.
     void select();
+    // Closes the window with Completed, whatever is highlighted (a choice kept elsewhere, such as
+    // the tags of a multiple selection).
+    void complete();
 
     // For custom actions: reloads the highlighted record with change watching into the buffer.
     // 35 when another station removed it (the list is then refreshed), 33 for an empty list.

@@ -73,6 +73,10 @@ void PageModel::setSlices(int order, std::vector<Slice> slices) {
     definition_.orders.at(static_cast<std::size_t>(order)).slices = std::move(slices);
 }
 
+void PageModel::setRange(int order, std::vector<std::string> names) {
+    definition_.orders.at(static_cast<std::size_t>(order)).range = std::move(names);
+}
+
 void PageModel::setPageSize(int rows) {
     pageSize_ = std::max(rows, 1);
     // A smaller page keeps the highlighted row: rows go from the end below it, then from the top.

@@ -78,6 +78,8 @@ class PageModel {
     // Replaces the slices of a sort order, in step with a filter that now does or does not limit
     // the list to them; used from the next reopen on.
     void setSlices(int order, std::vector<Slice> slices);
+    // Replaces the names of a sort order's range (see SortOrder::range); from the next reopen on.
+    void setRange(int order, std::vector<std::string> names);
 
     // Rows the window can show; read again by the window before each refill. At least 1.
     void setPageSize(int rows);

@@ -114,6 +114,34 @@ TEST(Migration3AccessPaths, AddsThePathsOfExistingTablesAndTheTablesStillOpen) {
     EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
 }
 
+// A file of version 4 whose ASSIGNMENT table predates the person-then-due-date paths.
+TEST(Migration5ViewPaths, AddsThePersonDatePathsToAVersion4File) {
+    test::TempFolder dir;
+    { test::openTables(*test::connectStation(dir.path()), {TableId::Assignment}); }
+    const char* kNew[] = {"ASSIGNME_PERSONDATE_KEY/OPEN_PERSON",
+                          "ASSIGNME_PERSONDATE_KEY/OPEN_USER"};
+    const auto present = [&](SQLite::Database& db) {
+        int n = 0;
+        for (const char* name : kNew)
+            n += count(
+                db, std::string("SELECT count(*) FROM sqlite_master WHERE name = '") + name + "'");
+        return n;
+    };
+    {
+        SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
+        ASSERT_EQ(present(db), 2);
+        for (const char* name : kNew)
+            db.exec(std::string("DROP INDEX \"") + name + "\"");
+        db.exec("PRAGMA user_version = 4");
+        ASSERT_EQ(present(db), 0);
+    }
+    auto station = test::connectStation(dir.path());
+    EXPECT_TRUE(station->open(TableId::Assignment).ok());
+    SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(present(db), 2);
+    EXPECT_EQ(count(db, "PRAGMA user_version"), 5);
+}
+
 TEST(Migration3AccessPaths, LeavesAFileWithoutTheTablesAlone) {
     Bare f;
     createRegistry(f.ctx);

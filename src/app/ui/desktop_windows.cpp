@@ -9,9 +9,12 @@
 #include "assign/ui/reminder_dialog.h"
 #include "assign/ui/repeat_dialog.h"
 #include "export/ui/export_dialog.h"
+#include "people/group_lists.h"
 #include "people/people_list.h"
+#include "people/people_multiple.h"
 #include "people/ui/anniversary_dialog.h"
 #include "people/ui/desktop_dialler.h"
+#include "people/ui/group_list_dialog.h"
 #include "people/ui/limited_users_dialog.h"
 #include "people/ui/person_form_dialog.h"
 #include "people/ui/upcoming_anniversaries_dialog.h"
@@ -23,6 +26,7 @@
 #include "shell/ui/frame_items.h"
 #include "shell/ui/qt_text.h"
 #include "views/current_reminders.h"
+#include "views/ui/assignment_view_window.h"
 #include "views/ui/due_now_window.h"
 #include "views/ui/list_window.h"
 #include "views/unseen.h"
@@ -114,72 +118,112 @@ void DesktopWindows::Parts::registerWindows() {
     });
     modal(WindowId::AssignmentChooser, [this](Session& s, const WindowRequest& r, QWidget* parent) {
         return views::ui::runListDialog(projects::makeAssignmentChooser(s, table, r), parent);
-    });
-    modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
-        return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
-                                                          : WindowResult::Cancelled;
-    });
+        modal(WindowId::GroupLists, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+            return views::ui::runListDialog(people::makeGroupListsList(s, table, r), parent);
+        });
+        modal(WindowId::GroupListForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+            return people::ui::runGroupListForm(s, r, table, parent);
+        });
+        modal(WindowId::PeopleMultipleSelect,
+              [this](Session& s, const WindowRequest&, QWidget* parent) {
+                  return views::ui::runListDialog(people::makePeopleMultipleList(s, table), parent);
+              });
+        modal(WindowId::LookForwardSelect,
+              [this](Session& s, const WindowRequest&, QWidget* parent) {
+                  return views::ui::runLookForwardSelect(s, table, ruleTexts, longDate, parent);
+              });
+        modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
+            return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
+                                                              : WindowResult::Cancelled;
+        });
 }
 
 DesktopWindows::DesktopWindows(Session& session, shell::ui::MainFrame& frame,
                                assign::RuleTexts ruleTexts)
     : parts_(std::make_unique<Parts>(session, frame, std::move(ruleTexts))) {
-    parts_->registerWindows();
+        parts_->registerWindows();
 }
 
 DesktopWindows::~DesktopWindows() = default;
 
 shell::Windows& DesktopWindows::windows() {
-    return parts_->table;
+        return parts_->table;
 }
 
 // The frame's items open their windows with a request of their own: a form to insert, a list
 // to browse (no request).
 void DesktopWindows::connectFrame() {
-    Parts& p = *parts_;
-    shell::ui::MainFrame& f = p.frame;
-    f.connectAction(frame::kAddPerson, [&p] {
-        p.session.buffers.of<Person>().clear();
-        p.table.run(WindowId::PersonForm, p.session, {RequestedAction::Insert});
-    });
-    f.connectAction(frame::kBrowsePeople, [&p] {
-        views::ui::showListWindow(
-            p.frame, people::makePeopleList(people::PeopleListKind::Edit, p.session, p.table,
-                                            p.dialler, {}));
-    });
-    f.connectAction(frame::kAddAssignmentPerson, [&p] {
-        p.session.buffers.of<Assignment>().clear();
-        p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
-    });
-    f.connectAction(frame::kAssignmentsDueNow, [&p] {
-        views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
-    });
-    f.connectAction(frame::kCurrentReminders, [&p] {
-        views::ui::showListWindow(p.frame, views::makeCurrentRemindersList(p.session, p.table));
-    });
-    f.connectAction(frame::kUnseenAssignments, [&p] {
-        views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
-    });
-    for (const auto& [item, format] :
-         {std::pair{frame::kExportToDBase, exporting::ExportFormat::DBase},
-          std::pair{frame::kExportToCsv, exporting::ExportFormat::Csv}})
-        f.connectAction(item, [&p, format] {
-            exporting::ui::QtFolderChooser folders(&p.frame);
-            exporting::ui::runExport(p.session, format, folders, &p.frame);
+        Parts& p = *parts_;
+        shell::ui::MainFrame& f = p.frame;
+        f.connectAction(frame::kAddPerson, [&p] {
+            p.session.buffers.of<Person>().clear();
+            p.table.run(WindowId::PersonForm, p.session, {RequestedAction::Insert});
         });
-    f.connectAction(frame::kDeleteAnAssignment,
-                    [&p] { assign::ui::showDeleteIndividual(p.frame, p.session, p.table); });
-    f.connectAction(frame::kDeleteByDate,
-                    [&p] { assign::ui::runDeleteConcluded(p.session, {}, ownerWindow(p.frame)); });
-    f.connectAction(frame::kDeleteByPerson, [&p] {
-        assign::ui::runDeleteForPerson(p.session, {}, p.table, ownerWindow(p.frame));
-    });
-    f.connectAction(frame::kProjects, [&p] {
-        views::ui::showListWindow(p.frame, projects::makeProjectList(p.session, p.table, {}));
-    });
-    f.connectAction(frame::kAnniversaryDates, [&p] {
-        people::ui::runUpcomingAnniversaries(p.session, {}, p.table, ownerWindow(p.frame));
-    });
+        f.connectAction(frame::kBrowsePeople, [&p] {
+            views::ui::showListWindow(
+                p.frame, people::makePeopleList(people::PeopleListKind::Edit, p.session, p.table,
+                                                p.dialler, {}));
+        });
+        f.connectAction(frame::kGroupLists, [&p] {
+            views::ui::showListWindow(p.frame, people::makeGroupListsList(p.session, p.table, {}));
+        });
+        using views::ViewScope;
+        const std::pair<std::string_view, ViewScope> lookForward[] = {
+            {frame::kLookForwardGeneral, ViewScope::General},
+            {frame::kLookForwardPerson, ViewScope::Person},
+            {frame::kTipLookForwardPerson, ViewScope::Person},
+            {frame::kLookForwardGroup, ViewScope::Group},
+        };
+        for (const auto& [item, scope] : lookForward)
+            f.connectAction(item, [&p, scope] {
+                views::ui::showLookForwardWindow(p.frame, p.session, p.table, p.ruleTexts, longDate,
+                                                 scope);
+            });
+        const std::pair<std::string_view, ViewScope> history[] = {
+            {frame::kHistoryGeneral, ViewScope::General},
+            {frame::kHistoryPerson, ViewScope::Person},
+            {frame::kTipHistoryPerson, ViewScope::Person},
+            {frame::kHistoryGroup, ViewScope::Group},
+        };
+        for (const auto& [item, scope] : history)
+            f.connectAction(item, [&p, scope] {
+                views::ui::showHistoryWindow(p.frame, p.session, p.table, p.ruleTexts, longDate,
+                                             scope);
+            });
+        f.connectAction(frame::kAddAssignmentPerson, [&p] {
+            p.session.buffers.of<Assignment>().clear();
+            p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
+        });
+        f.connectAction(frame::kAssignmentsDueNow, [&p] {
+            views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
+        });
+        f.connectAction(frame::kCurrentReminders, [&p] {
+            views::ui::showListWindow(p.frame, views::makeCurrentRemindersList(p.session, p.table));
+        });
+        f.connectAction(frame::kUnseenAssignments, [&p] {
+            views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
+        });
+        for (const auto& [item, format] :
+             {std::pair{frame::kExportToDBase, exporting::ExportFormat::DBase},
+              std::pair{frame::kExportToCsv, exporting::ExportFormat::Csv}})
+            f.connectAction(item, [&p, format] {
+                exporting::ui::QtFolderChooser folders(&p.frame);
+                exporting::ui::runExport(p.session, format, folders, &p.frame);
+            });
+        f.connectAction(frame::kDeleteAnAssignment,
+                        [&p] { assign::ui::showDeleteIndividual(p.frame, p.session, p.table); });
+        f.connectAction(frame::kDeleteByDate, [&p] {
+            assign::ui::runDeleteConcluded(p.session, {}, ownerWindow(p.frame));
+        });
+        f.connectAction(frame::kDeleteByPerson, [&p] {
+            assign::ui::runDeleteForPerson(p.session, {}, p.table, ownerWindow(p.frame));
+        });
+        f.connectAction(frame::kProjects, [&p] {
+            views::ui::showListWindow(p.frame, projects::makeProjectList(p.session, p.table, {}));
+        });
+        f.connectAction(frame::kAnniversaryDates, [&p] {
+            people::ui::runUpcomingAnniversaries(p.session, {}, p.table, ownerWindow(p.frame));
+        });
 }
 
 }  // namespace tp::app::ui

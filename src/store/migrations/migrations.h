@@ -40,6 +40,7 @@ void createRegistry(Context& context);           // m0001_registry.cpp
 void createOwnerKey(Context& context);           // m0002_owner_key.cpp
 void createAccessPaths(Context& context);        // m0003_access_paths.cpp
 void renumberAnniversaryDays(Context& context);  // m0004_anniversary_days.cpp
+void addViewPaths(Context& context);             // m0005_view_paths.cpp
 
 inline const std::vector<Migration>& all() {
     static const std::vector<Migration> list{
@@ -47,6 +48,7 @@ inline const std::vector<Migration>& all() {
         {2, "owner key", &createOwnerKey},
         {3, "access paths", &createAccessPaths},
         {4, "anniversary days", &renumberAnniversaryDays},
+        {5, "access paths of the views", &addViewPaths},
     };
     return list;
 }

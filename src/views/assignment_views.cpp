@@ -1,0 +1,178 @@
+// The choosers look a typed name up first and open the choosing list only when it names nobody;
+// a group name is looked up among the group lists the user may see (two users may each have one
+// of the same name, and the user's own comes first). Members are read by group number, so a group
+// list shares no member with another user's group list of the same name.
+#include "views/assignment_views.h"
+
+#include <algorithm>
+
+#include "people/key_range.h"
+#include "store/casefold.h"
+#include "users/access.h"
+
+namespace tp::views {
+
+namespace {
+
+using shell::RequestedAction;
+using shell::WindowId;
+using store::TableId;
+
+std::size_t slotOf(const char* name) {
+    const store::TableDef& def = store::tableDef(TableId::Assignment);
+    return static_cast<std::size_t>(def.fields[static_cast<std::size_t>(def.findField(name))].slot);
+}
+
+store::Error readMembers(store::Store& store, Long number, std::vector<std::string>& out) {
+    out.clear();
+    GroupPeople from;
+    from.GroupNumber = number;
+    const store::Error e = people::readRange(
+        store, "GROUPNUMBER_KEY", from,
+        [number](const GroupPeople& r) { return r.GroupNumber == number; },
+        [&out](GroupPeople&& r, const store::Stamp&) {
+            out.push_back(store::trimRight(r.ShortName));
+        });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return e;
+}
+
+void takeGroup(shell::Session& session, const GroupList& group, ViewSelector& selector) {
+    selector.groupName = store::trimRight(group.GroupName);
+    selector.groupNumber = group.GroupNumber;
+    if (const store::Error e = readMembers(session.store, group.GroupNumber, selector.members))
+        session.warnings.show(35, e, store::tableDef(TableId::GroupPeople).label);
+}
+
+// The first group list of that name the user may see, his own before the others.
+bool findGroup(shell::Session& session, std::string_view name, GroupList& found) {
+    const users::Viewer viewer = users::viewerOf(session);
+    GroupList from;
+    from.GroupName = std::string(name);
+    const std::string folded = store::foldCase(store::trimRight(name));
+    bool any = false;
+    const store::Error e = people::readRange(
+        session.store, "GROUPNAME_KEY", from,
+        [&](const GroupList& g) {
+            return store::foldCase(store::trimRight(g.GroupName)) == folded;
+        },
+        [&](GroupList&& g, const store::Stamp&) {
+            if (!users::seesGroupList(viewer, g)) return;
+            if (!any || (viewer.is(g.User) && !viewer.is(found.User))) found = g;
+            any = true;
+        });
+    if (e) session.warnings.show(35, e, store::tableDef(TableId::GroupName).label);
+    return any;
+}
+
+}  // namespace
+
+const AssignmentSlots& AssignmentSlots::get() {
+    static const AssignmentSlots slots{
+        slotOf("Person"),       slotOf("UserName"),  slotOf("PersonNumber"), slotOf("DueDate"),
+        slotOf("AssignedDate"), slotOf("CloseDate"), slotOf("Secondary"),    slotOf("RepeatType")};
+    return slots;
+}
+
+std::int64_t slotNumber(const store::Row& row, std::size_t slot) {
+    return std::get<std::int64_t>(row.values[slot]);
+}
+
+const std::string& slotText(const store::Row& row, std::size_t slot) {
+    return std::get<std::string>(row.values[slot]);
+}
+
+bool ViewSelector::hasMember(std::string_view shortName) const {
+    return std::binary_search(members.begin(), members.end(), store::trimRight(shortName));
+}
+
+bool readUserPrefs(shell::Session& session, UserPref& out) {
+    out = UserPref{};
+    out.UserName = session.GlobalUser;
+    const store::Error e = session.store.get("USERNAME_KEY", out);
+    if (!e) return true;
+    session.prompter.endProgram(e.describe() + " USERPREF");
+    return false;
+}
+
+bool writeUserPrefs(shell::Session& session, const std::function<void(UserPref&)>& apply) {
+    UserPref prefs;
+    prefs.UserName = session.GlobalUser;
+    store::Stamp stamp;
+    store::Error e = session.store.get("USERNAME_KEY", prefs, &stamp, true);
+    if (!e) {
+        apply(prefs);
+        e = session.store.put(prefs, stamp);
+    }
+    if (!e) return true;
+    session.prompter.endProgram(e.describe() + " USERPREF");
+    return false;
+}
+
+bool choosePerson(shell::Session& session, shell::Windows& windows, std::string_view typed,
+                  bool always, ViewSelector& selector) {
+    const std::string name = store::trimRight(typed);
+    if (!always && !name.empty()) {
+        Person p;
+        p.ShortName = name;
+        if (session.store.get("SHORT_KEY", p).ok()) {
+            selector.person = name;
+            return true;
+        }
+    }
+    if (!windows.run(WindowId::PeopleViewable, session, {RequestedAction::Select}).completed())
+        return false;
+    selector.person = store::trimRight(session.buffers.of<Person>().record.ShortName);
+    return true;
+}
+
+bool chooseGroup(shell::Session& session, shell::Windows& windows, std::string_view typed,
+                 bool always, ViewSelector& selector) {
+    const std::string name = store::trimRight(typed);
+    GroupList found;
+    if (!always && !name.empty() && findGroup(session, name, found)) {
+        takeGroup(session, found, selector);
+        return true;
+    }
+    if (!windows.run(WindowId::GroupLists, session, {RequestedAction::Select}).completed())
+        return false;
+    takeGroup(session, session.buffers.of<GroupList>().record, selector);
+    return true;
+}
+
+bool ViewRights::accepts(const store::Row& row) {
+    const AssignmentSlots& s = AssignmentSlots::get();
+    const users::Viewer viewer = users::viewerOf(session_);
+    if (users::seesAssignmentListed(viewer, slotText(row, s.person), slotText(row, s.userName)))
+        return true;
+    if (scope_ != ViewScope::Person) return false;
+    const std::int64_t number = slotNumber(row, s.personNumber);
+    const auto known = persons_.find(number);
+    if (known != persons_.end()) return known->second;
+    Person p;
+    p.PersonNumber = static_cast<Long>(number);
+    const store::Error e = session_.store.get("PERSONNUMBER_KEY", p);
+    // A person who is gone, or cannot be read, is no Private person of another user.
+    const bool sees = e || users::seesAssignmentsOfPerson(viewer, p);
+    persons_[number] = sees;
+    return sees;
+}
+
+std::vector<Slice> ownSlices(const std::string& key, const std::string& personPath,
+                             const std::string& userPath) {
+    return {{key + "/" + personPath, {"GlobalUser"}}, {key + "/" + userPath, {"GlobalUser"}}};
+}
+
+std::vector<Slice> memberSlices(PageModel& model, const std::string& personPath,
+                                const ViewSelector& selector) {
+    std::vector<Slice> slices;
+    for (std::size_t i = 0; i < selector.members.size(); ++i) {
+        const std::string name = "Member" + std::to_string(i + 1);
+        model.bindings().set(name, selector.members[i]);
+        slices.push_back({personPath, {name}});
+    }
+    return slices;
+}
+
+}  // namespace tp::views

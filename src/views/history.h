@@ -1,0 +1,50 @@
+// The History windows: the assignments made, or concluded, within a period, open and concluded
+// alike, for everything the user may see (General), one person (Person) or the members of one
+// group list (Group). The period and the secondary option come from the user's USERPREF record
+// and go back to it when the window closes; nothing is listed until both period dates are set.
+#pragma once
+
+#include <memory>
+
+#include "assign/conclude.h"
+#include "views/assignment_views.h"
+#include "views/list_presenter.h"
+
+namespace tp::views {
+
+// The options and choice of one open History window.
+struct HistoryState {
+    ViewScope scope = ViewScope::General;
+    Byte secondary = 0;  // USP:HistSecondary
+    Long start = 0;      // USP:HistStartDate
+    Long end = 0;        // USP:HistEndDate
+    ViewSelector selector;
+    const PageModel* model = nullptr;  // the window's page: which tab the record check serves
+};
+
+const char* historyTitle(ViewScope scope);
+
+// Whether an assignment made on `assigned`, closed on `closed` (0: open), repeating or not, lies
+// in the period as the tab reads it (`byConclusion`: the "By Date Concluded" tab).
+bool inPeriod(const HistoryState& state, bool repeating, std::int64_t assigned, std::int64_t closed,
+              bool byConclusion);
+
+struct HistoryView {
+    std::unique_ptr<ListPresenter> list;  // handed to the window that shows it
+    ListPresenter* presenter = nullptr;   // the same presenter, for the options to refresh
+    std::shared_ptr<HistoryState> state;
+
+    void setSecondary(bool include);
+    void setStart(Long day);
+    void setEnd(Long day);
+    // "Cal" beside either date; false when the calendar was cancelled.
+    bool lookUpStart(shell::Windows& windows);
+    bool lookUpEnd(shell::Windows& windows);
+    bool choose(shell::Windows& windows, std::string_view typed, bool always);
+};
+
+HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows& windows,
+                        const assign::RuleTexts& texts, assign::LongDateFormat longDate,
+                        const shell::WindowRequest& request = {});
+
+}  // namespace tp::views
