@@ -311,4 +311,39 @@ bool openDataSets(const std::string& sizes, std::vector<std::unique_ptr<DataSet>
     return true;
 }
 
+// The store binds, in each slice's branch, the filter's values, the slice's own and those of the
+// slices before it; the anchor's values come last.
+bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
+             const store::FilterBindings& bindings, const std::vector<store::Value>& from, int n,
+             RawPage& out) {
+    std::vector<store::KeySlice> slices;
+    for (const views::Slice& slice : order.slices) {
+        store::KeySlice& bound = slices.emplace_back(store::KeySlice{slice.path, {}});
+        for (const std::string& name : slice.names)
+            bound.values.push_back(*bindings.find(name));
+    }
+    store::Cursor cursor(store::ReadOrder{table, order.key}, store::Filter::parse(order.filter),
+                         bindings, slices);
+    std::string where;
+    std::vector<store::Value> filterValues;
+    if (!cursor.filter().toSql(store::tableDef(table), bindings, where, filterValues)) return false;
+    out.params = filterValues;
+    if (!slices.empty()) {
+        out.params.clear();
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            out.params.insert(out.params.end(), filterValues.begin(), filterValues.end());
+            out.params.insert(out.params.end(), slices[i].values.begin(), slices[i].values.end());
+            for (std::size_t j = 0; j < i; ++j)
+                out.params.insert(out.params.end(), slices[j].values.begin(),
+                                  slices[j].values.end());
+        }
+    }
+    if (!from.empty()) {
+        set.store->setToValues(cursor, store::emptyRow(store::tableDef(table)));
+        out.params.insert(out.params.end(), from.begin(), from.end());
+    }
+    out.statement = RawStatement(set.raw.get(), set.store->pageSql(cursor, true, n));
+    return true;
+}
+
 }  // namespace tp::bench

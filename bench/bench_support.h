@@ -16,6 +16,7 @@
 
 #include "datagen.h"
 #include "store/store.h"
+#include "views/page_model.h"
 
 namespace tp::bench {
 
@@ -107,6 +108,18 @@ std::string takeSizesFlag(int& argc, char** argv);
 // throw). False, with the reason on stderr after `tool`'s name, when one cannot be had.
 bool openDataSets(const std::string& sizes, std::vector<std::unique_ptr<DataSet>>& sets,
                   const std::function<void(DataSet&)>& prepare, const char* tool);
+
+// The keyset query of a list's first page in `order` on the set's plain connection, with the
+// values it binds: the order's filter and slices (their names taken from `bindings`), from the
+// start of the order or, given `from` (the key values as the index compares them), from those
+// values. False when the filter does not compile.
+struct RawPage {
+    RawStatement statement;
+    std::vector<store::Value> params;
+};
+bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
+             const store::FilterBindings& bindings, const std::vector<store::Value>& from, int n,
+             RawPage& out);
 
 // EXPLAIN QUERY PLAN of a statement, one line per step, indented by depth.
 std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,

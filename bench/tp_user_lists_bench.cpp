@@ -54,51 +54,19 @@ void firstPage(benchmark::State& state, Station& station, ListFactory make) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// The keyset query of a list's first page on the plain connection: its order and filter, from the
-// start of the order or, given `from` (the key values as the index compares them), from those
-// values.
 void rawFirstPage(benchmark::State& state, DataSet& set, Station& station, ListFactory make,
                   const store::FilterBindings& bindings, const std::vector<Value>& from = {}) {
     const views::ListDefinition definition =
         make(station.session, station.windows)->config().definition;
-    const TableId table = definition.table;
-    const views::SortOrder& order = definition.orders.front();
-    // The order's slices with their values; the store binds, in each slice's branch, the filter's
-    // values, the slice's own and those of the slices before it.
-    std::vector<store::KeySlice> slices;
-    for (const views::Slice& slice : order.slices) {
-        store::KeySlice& bound = slices.emplace_back(store::KeySlice{slice.path, {}});
-        for (const std::string& name : slice.names)
-            bound.values.push_back(*bindings.find(name));
-    }
-    store::Cursor cursor(store::ReadOrder{table, order.key}, store::Filter::parse(order.filter),
-                         bindings, slices);
-    std::string where;
-    std::vector<Value> filterValues;
-    if (!cursor.filter().toSql(store::tableDef(table), bindings, where, filterValues)) {
+    RawPage page;
+    if (!rawPage(set, definition.table, definition.orders.front(), bindings, from, kPage, page)) {
         state.SkipWithError("the filter does not compile");
         return;
     }
-    std::vector<Value> params = filterValues;
-    if (!slices.empty()) {
-        params.clear();
-        for (std::size_t i = 0; i < slices.size(); ++i) {
-            params.insert(params.end(), filterValues.begin(), filterValues.end());
-            params.insert(params.end(), slices[i].values.begin(), slices[i].values.end());
-            for (std::size_t j = 0; j < i; ++j)
-                params.insert(params.end(), slices[j].values.begin(), slices[j].values.end());
-        }
-    }
-    if (!from.empty()) {
-        store::Row values = store::emptyRow(store::tableDef(table));
-        set.store->setToValues(cursor, values);
-        params.insert(params.end(), from.begin(), from.end());
-    }
-    RawStatement page(set.raw.get(), set.store->pageSql(cursor, true, kPage));
     int rows = 0;
     for (auto _ : state)
-        rows = page.run(params);
-    benchmark::DoNotOptimize(page.checksum());
+        rows = page.statement.run(page.params);
+    benchmark::DoNotOptimize(page.statement.checksum());
     state.counters["rows"] = rows;
 }
 

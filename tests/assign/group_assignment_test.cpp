@@ -16,6 +16,9 @@
 namespace tp::assign {
 namespace {
 
+using shell::WindowId;
+using shell::WindowResult;
+using store::TableId;
 using test::kPersonAnn;
 using test::kPersonBob;
 

@@ -3,7 +3,10 @@
 #include "ui_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "shell/startup.h"
@@ -63,6 +66,36 @@ void typeText(const QString& text) {
 
 void pressKey(int key) {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+}
+
+namespace {
+constexpr int kAttempts = 500;  // of 10 ms each, for a modal window to open
+}  // namespace
+
+void onNextModal(std::function<void(QDialog&)> steps) {
+    QWidget* below = QApplication::activeModalWidget();
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, below, tries, steps = std::move(steps)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool open = modal && modal != below && QApplication::activeWindow() == modal;
+        if (!open && ++*tries < kAttempts) return;
+        timer->stop();
+        timer->deleteLater();
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
+        if (!open || !dialog) {
+            ADD_FAILURE() << "no modal dialog opened";
+            return;
+        }
+        steps(*dialog);
+        // A list window closes from the event loop, just after its last action.
+        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); }, 2000)) {
+            ADD_FAILURE() << dialog->windowTitle().toStdString() << " was left open";
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
 }
 
 }  // namespace tp::test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "support/recording_prompter.h"
 #include "support/temp_folder.h"
 
+class QDialog;
 class QWidget;
 
 namespace tp::test {
@@ -58,5 +60,9 @@ class UiSession {
 void typeText(const QString& text);
 // Presses one key in the focused widget.
 void pressKey(int key);
+// Runs `steps` on the next modal dialog that opens over the current one, from inside its event
+// loop once it is the active window. A dialog the steps leave open is a failure and is closed, so
+// a broken step never leaves the test waiting on a window.
+void onNextModal(std::function<void(QDialog&)> steps);
 
 }  // namespace tp::test

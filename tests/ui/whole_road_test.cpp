@@ -38,40 +38,10 @@ namespace tp::app::ui {
 namespace {
 
 using people::PersonField;
+using test::onNextModal;
 using test::pressKey;
 using test::typeText;
 namespace frame = shell::ui::frame;
-
-constexpr int kAttempts = 500;  // of 10 ms each, for a modal window to open
-
-// Runs `steps` on the next modal dialog that opens over the current one, from inside its event
-// loop once it is the active window. A dialog the steps leave open is a failure and is closed, so
-// a broken step never leaves the test waiting on a window.
-void onNextModal(std::function<void(QDialog&)> steps) {
-    QWidget* below = QApplication::activeModalWidget();
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, below, tries, steps = std::move(steps)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool open = modal && modal != below && QApplication::activeWindow() == modal;
-        if (!open && ++*tries < kAttempts) return;
-        timer->stop();
-        timer->deleteLater();
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
-        if (!open || !dialog) {
-            ADD_FAILURE() << "no modal dialog opened";
-            return;
-        }
-        steps(*dialog);
-        // A list window closes from the event loop, just after its last action.
-        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); }, 2000)) {
-            ADD_FAILURE() << dialog->windowTitle().toStdString() << " was left open";
-            dialog->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
 
 // Presses Tab (or Shift+Tab) until `target` has the focus; false when it is not reached.
 bool tabTo(QWidget* target, Qt::KeyboardModifiers mods = Qt::NoModifier) {

@@ -6,6 +6,7 @@
 
 #include "assign/ui/assignment_form_dialog.h"
 #include "assign/ui/delete_dialogs.h"
+#include "assign/ui/group_assignment_dialog.h"
 #include "assign/ui/reminder_dialog.h"
 #include "assign/ui/repeat_dialog.h"
 #include "export/ui/export_dialog.h"
@@ -193,6 +194,9 @@ void DesktopWindows::connectFrame() {
         f.connectAction(frame::kAddAssignmentPerson, [&p] {
             p.session.buffers.of<Assignment>().clear();
             p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
+        });
+        f.connectAction(frame::kAddAssignmentGroup, [&p] {
+            assign::ui::runGroupAssignmentForm(p.session, p.table, ownerWindow(p.frame));
         });
         f.connectAction(frame::kAssignmentsDueNow, [&p] {
             views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);

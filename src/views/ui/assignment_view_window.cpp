@@ -1,6 +1,6 @@
 // The option widgets are built onto a ListWindow once it is filled, like Due Now's check box. The
-// selector entry asks for a choice when it gets the focus by the keyboard, a click or the window
-// opening (not when the focus comes back after a window it opened closes), and when a typed name
+// selector entry asks for a choice as the window opens, when it gets the focus by the keyboard or
+// a click (not when the focus comes back after a window it opened closes), and when a typed name
 // is accepted; it then shows what was chosen. A date that is not a date beeps and the entry shows
 // the date the view holds again.
 #include "views/ui/assignment_view_window.h"
@@ -79,7 +79,8 @@ class OptionKeys final : public QObject {
             }
         } else if (event->type() == QEvent::FocusIn && onFocus) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::MouseFocusReason)
                 QMetaObject::invokeMethod(
                     this, [this] { onFocus(); }, Qt::QueuedConnection);
         }
@@ -211,6 +212,8 @@ void buildLookForward(ListWindow* window, std::shared_ptr<LookForwardView> view,
     if (selector) {
         QWidget::setTabOrder(selector, secondary);
         selector->setFocus(Qt::OtherFocusReason);
+        // The entry has the focus as the window opens: the choice is asked for at once.
+        QMetaObject::invokeMethod(keys, keys->onFocus, Qt::QueuedConnection);
     }
 }
 
@@ -245,6 +248,8 @@ void buildHistory(ListWindow* window, std::shared_ptr<HistoryView> view, shell::
     if (selector) {
         QWidget::setTabOrder(selector, secondary);
         selector->setFocus(Qt::OtherFocusReason);
+        // The entry has the focus as the window opens: the choice is asked for at once.
+        QMetaObject::invokeMethod(keys, keys->onFocus, Qt::QueuedConnection);
     }
 }
 
