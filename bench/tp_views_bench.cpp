@@ -120,7 +120,7 @@ void rawFirst(benchmark::State& state, DataSet& set, Station& st, bool history, 
         state.SkipWithError("the window does not open");
         return;
     }
-    const views::PageModel& m = v.list().model();
+    views::PageModel& m = v.list().model();
     const views::SortOrder order = m.definition().orders.front();
     RawPage page;
     store::FilterBindings bindings = m.bindings();
