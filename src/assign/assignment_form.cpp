@@ -12,6 +12,7 @@
 #include "store/casefold.h"
 #include "store/integrity.h"
 #include "store/key_names.h"
+#include "users/preferences_form.h"
 
 namespace tp::assign {
 
@@ -124,7 +125,8 @@ std::string AssignmentForm::longDate(Long day) const {
 // A table that cannot be had has ended the program through the open routine.
 bool AssignmentForm::open() {
     if (!tables_.open({TableId::Assignment, TableId::People, TableId::Project, TableId::ProjAssgn,
-                       TableId::Reminder, TableId::UserPref}) ||
+                       TableId::Reminder, TableId::UserPref, TableId::UserAssgn,
+                       TableId::PeoUser}) ||
         !readPreferences()) {
         run_.end(WindowResult::Cancelled);
         return false;
@@ -174,6 +176,7 @@ bool AssignmentForm::openInsert() {
     a.AssigneeConclude = preferences_.AssigneeConclude;
     if (preferences_.Priority != 0)
         a.Priority = static_cast<Byte>(std::clamp<int>(preferences_.Priority, 1, kLowestPriority));
+    if (store::trimRight(a.Person).empty()) takeDefaultPerson(a);
     a.GeneralMemo.clear();
     a.ConfMemo.clear();
     a.AssignMemo.clear();
@@ -182,6 +185,16 @@ bool AssignmentForm::openInsert() {
     saved_ = record();
     dueAtOpening_ = record().DueDate;
     return true;
+}
+
+// The preferences' default person, when the user may still give him assignments; a failed look-up
+// leaves the person to be chosen, as when there is no default.
+void AssignmentForm::takeDefaultPerson(Assignment& a) {
+    if (store::trimRight(preferences_.Person).empty()) return;
+    const users::AssignablePerson found = users::assignablePerson(s_, preferences_.Person);
+    if (!found.assignable || found.error) return;
+    a.Person = found.found.ShortName;
+    a.PersonNumber = found.found.PersonNumber;
 }
 
 // Numbering: the new record is added at once with the number after the highest one (see

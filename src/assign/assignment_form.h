@@ -182,6 +182,7 @@ class AssignmentForm {
 
     bool readPreferences();
     bool openInsert();
+    void takeDefaultPerson(Assignment& a);
     bool openChange();
     bool addNumbered(Assignment record);
     bool deleteWithRetry();

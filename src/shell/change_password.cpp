@@ -15,22 +15,22 @@ using store::Error;
 
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
+constexpr int kLockWaitMs = 2000;
+
+}  // namespace
+
+std::string_view trimPasswordBlanks(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-int characters(std::string_view utf8) {
+int passwordCharacters(std::string_view utf8) {
     int n = 0;
     for (const char c : utf8)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
-
-constexpr int kLockWaitMs = 2000;
-
-}  // namespace
 
 ChangePasswordPresenter::ChangePasswordPresenter(Session& session) : s_(session) {
     const Translator& tr = s_.translator;
@@ -67,13 +67,13 @@ void ChangePasswordPresenter::cancel() {
 WindowResult ChangePasswordPresenter::ok() {
     if (run_.ended()) return run_.result();
     const Translator& tr = s_.translator;
-    const std::string_view entry = trimBlanks(first_);
+    const std::string_view entry = trimPasswordBlanks(first_);
     focus_ = PasswordField::First;
-    if (entry != trimBlanks(second_)) {
+    if (entry != trimPasswordBlanks(second_)) {
         message(tr.translate("Entries do not match. Please try again"));
         return run_.result();
     }
-    if (characters(entry) < kShortestPassword) {
+    if (passwordCharacters(entry) < kShortestPassword) {
         message(tr.translate("Password must be at least 5 characters"));
         return run_.result();
     }

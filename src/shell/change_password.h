@@ -14,6 +14,11 @@ namespace tp::shell {
 
 enum class PasswordField { First, Second };
 
+// The rules every password entry follows: blanks at either end do not count, and what is left is
+// counted in characters (not bytes) against the shortest length allowed.
+std::string_view trimPasswordBlanks(std::string_view typed);
+int passwordCharacters(std::string_view utf8);
+
 struct ChangePasswordTexts {
     std::string title;        // "Change User Password"
     std::string heading;      // "Enter password twice"

@@ -40,6 +40,11 @@ enum class WindowId {
     PeopleMultipleSelect,    // several people tagged; left in Session::selectedPeople
     GroupListReport,         // the people of the group list in the GROUPNAME buffer
     LookForwardSelect,       // Look Forward (General) choosing an assignment (ASSIGNMENT buffer)
+    UserPreferences,         // the USERPREF buffer holds the logged-in user's preferences
+    SystemSettings,          // the SYSTEMPREF record; Change only
+    UserForm,                // the USERS buffer holds the user; Insert, Change or Delete
+    UserGroupForm,           // the USERGROUPS buffer holds the group; Insert, Change or Delete
+    UserGroupSelection,      // "Browse User Groups"; Select leaves the group in its buffer
 };
 
 class Windows {

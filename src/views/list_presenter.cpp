@@ -317,6 +317,10 @@ bool ListPresenter::triggerKind(ActionKind kind) {
 }
 
 void ListPresenter::activate() {
+    if (config_.activated) {
+        config_.activated(*this);
+        return;
+    }
     triggerKind(selectMode_ ? ActionKind::Select : ActionKind::Change);
 }
 

@@ -154,6 +154,9 @@ struct ListConfig {
     std::function<void(ListPresenter&)> reopening;
     // Runs when the window closes, before the tables are released (options written back).
     std::function<void(ListPresenter&)> closing;
+    // Enter or a double-click on the list, when it does something else than Select or Change
+    // (marking the highlighted record in a list that chooses several).
+    std::function<void(ListPresenter&)> activated;
 };
 
 // What the window is told by the presenter.
@@ -224,7 +227,8 @@ class ListPresenter {
     void trigger(int index);
     // Runs the first enabled action of that kind (keys, double-click, toolbar); false when none.
     bool triggerKind(ActionKind kind);
-    // Enter or a double-click on the list: Select in select mode, else Change.
+    // Enter or a double-click on the list: the configuration's `activated` when it has one, else
+    // Select in select mode, else Change.
     void activate();
     bool canInsert() const;
     bool canChange() const;

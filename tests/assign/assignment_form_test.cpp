@@ -487,5 +487,45 @@ TEST_F(AssignmentFormTest, AFailedDeleteMayBeTriedAgain) {
     EXPECT_TRUE(stored(number));
 }
 
+// The preferences' default person starts a new assignment only while the user may still give him
+// assignments; a person the caller primed always wins.
+TEST_F(AssignmentFormTest, ANewAssignmentStartsWithThePreferredPersonWhileStillAssignable) {
+    UserPref prefs;
+    prefs.UserName = "ann";
+    store::Stamp stamp;
+    ASSERT_TRUE(store().get("USERNAME_KEY", prefs, &stamp, true).ok());
+    prefs.Person = "bob";
+    ASSERT_TRUE(store().put(prefs, stamp).ok());
+    tp::test::openTables(store(), {TableId::UserAssgn});
+    struct Case {
+        bool right;
+        const char* primed;
+        const char* expected;
+        Long number;
+    };
+    const Case cases[] = {
+        {false, "", "", 0}, {true, "", "bob", kPersonBob}, {true, "ann", "ann", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.right ? "with" : "without") + " right, primed '" + c.primed +
+                     "'");
+        UserAssgn right{"bob", "ann"};
+        if (c.right) {
+            ASSERT_TRUE(store().add(right).ok());
+        }
+        buffer().clear();
+        buffer().record.Person = c.primed;
+        auto f = form(RequestedAction::Insert);
+        ASSERT_TRUE(f->open());
+        EXPECT_EQ(f->record().Person, c.expected);
+        EXPECT_EQ(f->record().PersonNumber, c.number);
+        EXPECT_EQ(f->cancel(), WindowResult::Cancelled);
+        if (c.right) {
+            store::Stamp at;
+            ASSERT_TRUE(store().get("PRIMARY_KEY", right, &at).ok());
+            ASSERT_TRUE(store().remove(store::TableId::UserAssgn, at).ok());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tp::assign::test

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
+#include "users/ui/user_dialogs.h"
 
 namespace {
 
@@ -385,6 +387,48 @@ bool addSampleData(store::Store& store) {
     return addReminders(store) && addUnseen(store, assignNumber);
 }
 
+// Two colleagues of the user, the rights they share with her and a user group, for the user
+// administration's windows.
+bool addColleagues(store::Store& store) {
+    const struct {
+        const char* name;
+        const char* last;
+        const char* first;
+        const char* department;
+        Byte level;
+    } colleagues[] = {{"JBROWN", "Brown", "James", "Sales", 0},
+                      {"TNGUYEN", "Nguyen", "Thi", "Accounts", 1}};
+    std::vector<store::Error> results;
+    for (const auto& c : colleagues) {
+        User u;
+        u.UserName = c.name;
+        u.LastName = c.last;
+        u.FirstName = c.first;
+        u.Department = c.department;
+        u.AccessLevel = c.level;
+        u.Password = store::hashPassword("colleague-1");
+        UserAssgn givesTo{c.name, kUser};
+        UserView views{c.name, kUser};
+        UsGrpUser member{"Sales team", c.name};
+        results.push_back(store.add(u));
+        results.push_back(store.add(givesTo));
+        results.push_back(store.add(views));
+        results.push_back(store.add(member));
+    }
+    UserAssgn assignsToHer{kUser, "JBROWN"};
+    UserGroup team;
+    team.Group = "Sales team";
+    results.push_back(store.add(assignsToHer));
+    results.push_back(store.add(team));
+    for (const store::Error& e : results) {
+        if (e) {
+            std::cerr << "tp_screenshots: colleagues: " << e.describe() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads a record into its session buffer for a Change, watched as the lists read it.
 template <class Record>
 bool loadForChange(shell::Session& session, const char* key, Record record) {
@@ -477,6 +521,33 @@ int main(int argc, char** argv) {
     shoot.child(main, frame::kAssignmentsDueNow, {840, 320}, "due-now.png");
     shoot.child(main, frame::kCurrentReminders, {840, 320}, "current-reminders.png");
     shoot.child(main, frame::kUnseenAssignments, {700, 280}, "unseen.png");
+
+    if (addColleagues(*store)) {
+        shoot.child(main, frame::kAddEditUsers, {780, 260}, "browse-users.png");
+        shoot.child(main, frame::kUserGroups, {360, 240}, "user-groups.png");
+        User walker;
+        walker.UserName = kUser;
+        if (loadForChange(session, "USERNAME_KEY", walker)) {
+            users::ui::UserDialog form(session, changeOf<User>(session), desktop.windows(), &main);
+            if (form.start()) {
+                form.tabs()->setCurrentIndex(1);
+                form.show();
+                shoot.save(form, "user-rights.png");
+                form.done(QDialog::Rejected);
+            }
+        }
+        UserPref prefs;
+        prefs.UserName = kUser;
+        if (loadForChange(session, "USERNAME_KEY", prefs))
+            shoot.modal("user-preferences.png", [&] {
+                desktop.windows().run(WindowId::UserPreferences, session,
+                                      changeOf<UserPref>(session));
+            });
+        shoot.modal("system-settings.png", [&] {
+            desktop.windows().run(WindowId::SystemSettings, session,
+                                  {shell::RequestedAction::Change});
+        });
+    }
 
     if (prompter.shown > 0) std::cerr << "tp_screenshots: messages were shown\n";
     return shoot.failures() == 0 && prompter.shown == 0 ? 0 : 1;

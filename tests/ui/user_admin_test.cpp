@@ -1,0 +1,214 @@
+// User administration through the desktop program's own windows: the administrator opens Browse
+// Users from the frame, inserts a user with a password and the right to give assignments to him,
+// choosing that user in the multiple selection list; then logs out, the new user logs in, finds
+// the administrators' items disabled and sees in the people he can assign to exactly whom the
+// rules allow. Modal windows are driven from inside the event loop they run.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/ui/desktop_windows.h"
+#include "shell/startup.h"
+#include "shell/ui/frame_items.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/main_frame.h"
+#include "store/crypto.h"
+#include "ui_fixture.h"
+#include "users/ui/user_dialogs.h"
+#include "views/ui/list_window.h"
+#include "views/ui/page_table_model.h"
+
+namespace tp::app::ui {
+namespace {
+
+using test::pressKey;
+using test::typeText;
+namespace frame = shell::ui::frame;
+
+constexpr int kAttempts = 500;  // of 10 ms each, for a modal window to open
+
+// Runs `steps` on the next modal dialog that opens over the current one, once it is active; a
+// dialog the steps leave open is a failure and is closed.
+void onNextModal(std::function<void(QDialog&)> steps) {
+    QWidget* below = QApplication::activeModalWidget();
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, below, tries, steps = std::move(steps)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool open = modal && modal != below && QApplication::activeWindow() == modal;
+        if (!open && ++*tries < kAttempts) return;
+        timer->stop();
+        timer->deleteLater();
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
+        if (!open || !dialog) {
+            ADD_FAILURE() << "no modal dialog opened";
+            return;
+        }
+        steps(*dialog);
+        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); }, 2000)) {
+            ADD_FAILURE() << dialog->windowTitle().toStdString() << " was left open";
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
+// The rows' first column of a list window.
+std::vector<std::string> firstColumn(const views::ui::ListWindow& list, int column = 0) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.pageModel()->rowCount(); ++row)
+        rows.push_back(list.pageModel()->index(row, column).data().toString().toStdString());
+    return rows;
+}
+
+// The button of the list's action with that English label.
+QPushButton* actionButton(views::ui::ListWindow& list, std::string_view label) {
+    const auto& actions = list.presenter().config().actions;
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i].label == label) return list.button(static_cast<int>(i));
+    return nullptr;
+}
+
+class UserAdminTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A private person of the administrator's and a user nobody gave rights over.
+        Person marta;
+        marta.ShortName = "Marta";
+        marta.PersonNumber = 2;
+        marta.Type = "Private";
+        marta.User = std::string(shell::kFirstUserName);
+        ASSERT_TRUE(ui.store->add(marta).ok());
+        ui.addUser("OSCAR", "oscar-pw", 0);
+        Person oscar;
+        oscar.ShortName = "OSCAR";
+        oscar.PersonNumber = 3;
+        oscar.Type = "User";
+        oscar.User = "OSCAR";
+        ASSERT_TRUE(ui.store->add(oscar).ok());
+    }
+    void TearDown() override { frame.mdiArea()->closeAllSubWindows(); }
+
+    void logIn(const QString& name, const QString& password) {
+        ASSERT_TRUE(test::showActive(frame));
+        shell::ui::LoginDialog login(*ui.session, &frame);
+        ASSERT_TRUE(test::showActive(login));
+        typeText(name);
+        pressKey(Qt::Key_Tab);
+        typeText(password);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(login.result(), QDialog::Accepted);
+        shell::ui::showLoggedIn(frame, *ui.session);
+        ASSERT_TRUE(test::showActive(frame));
+    }
+
+    test::UiSession ui;
+    shell::ui::MainFrame frame{ui.translator};
+    DesktopWindows desktop{*ui.session, frame, assign::RuleTexts{}};
+};
+
+// The multiple selection list: the administrator's row tagged with a double-click, then OK.
+void tagAdministrator(QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Browse Users - Multiple Select");
+    auto* list = dialog.findChild<views::ui::ListWindow*>();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> names = firstColumn(*list, 1);
+    const auto at = std::find(names.begin(), names.end(), std::string(shell::kFirstUserName));
+    ASSERT_NE(at, names.end());
+    const QModelIndex cell = list->pageModel()->index(static_cast<int>(at - names.begin()), 1);
+    QWidget* viewport = list->table()->viewport();
+    const QPoint point = list->table()->visualRect(cell).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+    EXPECT_FALSE(list->pageModel()->index(cell.row(), 0).data().toString().isEmpty())
+        << "the tag mark shows";
+    QTest::mouseClick(actionButton(*list, "OK"), Qt::LeftButton);
+}
+
+// The user form: the General tab by keyboard, then the rights list by its button.
+void fillUserForm(QDialog& dialog) {
+    auto* form = qobject_cast<users::ui::UserDialog*>(&dialog);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form->userNameEntry());
+    typeText("kim");
+    pressKey(Qt::Key_Tab);
+    typeText("Kowalski");
+    pressKey(Qt::Key_Tab);
+    typeText("Kim");
+    pressKey(Qt::Key_Tab);
+    typeText("Sales");
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->passwordEntry());
+    typeText("kim-pass");
+    pressKey(Qt::Key_Tab);
+    typeText("kim-pass");
+    form->tabs()->setCurrentIndex(1);
+    onNextModal(tagAdministrator);
+    QTest::mouseClick(form->listButton(users::RightsList::GivesTo, 0), Qt::LeftButton);
+    ASSERT_EQ(form->listView(users::RightsList::GivesTo)->model()->rowCount(), 1);
+    form->activateWindow();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+}
+
+TEST_F(UserAdminTest, AnAdministratorAddsAUserWhoThenSeesOnlyWhatTheRulesAllow) {
+    logIn(QString::fromLatin1(shell::kFirstUserName.data()),
+          QString::fromLatin1(shell::kFirstUserPassword.data()));
+    ASSERT_FALSE(HasFatalFailure());
+    desktop.connectFrame();
+    ASSERT_TRUE(frame.action(frame::kAddEditUsers)->isEnabled());
+
+    frame.action(frame::kAddEditUsers)->trigger();
+    const QList<QMdiSubWindow*> children = frame.mdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    auto* users = qobject_cast<views::ui::ListWindow*>(children.front()->widget());
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(firstColumn(*users),
+              (std::vector<std::string>{std::string(shell::kFirstUserName), "OSCAR"}));
+    onNextModal(fillUserForm);
+    QTest::mouseClick(actionButton(*users, "Insert"), Qt::LeftButton);
+    ASSERT_FALSE(HasFailure()) << (ui.prompter.shown.empty() ? "" : ui.prompter.shown.back().text);
+    EXPECT_EQ(firstColumn(*users),
+              (std::vector<std::string>{std::string(shell::kFirstUserName), "KIM", "OSCAR"}));
+    User kim;
+    kim.UserName = "KIM";
+    ASSERT_TRUE(ui.store->get("USERNAME_KEY", kim).ok());
+    EXPECT_TRUE(store::verifyPassword(kim.Password, "kim-pass"));
+    frame.mdiArea()->closeAllSubWindows();
+
+    // Log out, and the new user logs in.
+    logIn(QStringLiteral("kim"), QStringLiteral("kim-pass"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ui.session->GlobalUser, "KIM");
+    for (std::string_view item :
+         {frame::kSystemPreferences, frame::kAddEditUsers, frame::kUserGroups})
+        EXPECT_FALSE(frame.action(item)->isEnabled()) << item;
+    EXPECT_TRUE(frame.action(frame::kUserPreferences)->isEnabled());
+
+    std::vector<std::string> assignable;
+    onNextModal([&](QDialog& dialog) {
+        auto* list = dialog.findChild<views::ui::ListWindow*>();
+        ASSERT_NE(list, nullptr);
+        assignable = firstColumn(*list);
+        dialog.reject();
+    });
+    desktop.windows().run(shell::WindowId::PeopleAssignable, *ui.session,
+                          {shell::RequestedAction::Select});
+    // His own entry and the administrator he was given; neither Oscar nor another's Private.
+    EXPECT_EQ(assignable, (std::vector<std::string>{std::string(shell::kFirstUserName), "KIM"}));
+}
+
+}  // namespace
+}  // namespace tp::app::ui
