@@ -194,7 +194,9 @@ void UserForm::insertUsers(RightsList which) {
     s_.selectedUsers.clear();
     if (windows_.run(WindowId::UserSelection, s_, {RequestedAction::Select}).completed()) {
         for (const std::string& chosen : s_.selectedUsers)
-            if (entersRightsList(user().UserName, chosen, false) && !holdsName(list(which), chosen))
+            if (entersRightsList(store::upperCase(store::trimRight(user().UserName)),
+                                 store::upperCase(store::trimRight(chosen)), false) &&
+                !holdsName(list(which), chosen))
                 lists_[at(which)].push_back(store::trimRight(chosen));
         sortList(which);
     }

@@ -190,6 +190,7 @@ TEST_F(UserFormTest, SingleUsersNeverEnterTheirOwnListsButWholeGroupsDo) {
         addThroughForm(n);
     addGroup("TEAM", {"ANN", "BOB", "CARL"});
     auto f = changing("ANN");
+    f->setUserName("ann");  // typed anew in small letters: still the same user
     chosenUsers = {"ANN", "CARL", "BOB"};
     f->insertUsers(RightsList::GivesTo);
     EXPECT_EQ(f->list(RightsList::GivesTo), (std::vector<std::string>{"BOB", "CARL"}));
