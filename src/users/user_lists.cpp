@@ -85,6 +85,13 @@ void toggleTag(ListPresenter& list) {
     list.afterAction();
 }
 
+// The selection hands its users back in Session::selectedUsers and leaves the USERS buffer alone:
+// the user form that opens it holds the user being edited there.
+views::RecordBinding noBuffer() {
+    return {[](shell::Session&, const store::StoredRow&) {}, [](shell::Session&) {},
+            [](const shell::Session&) { return store::StoredRow{}; }};
+}
+
 }  // namespace
 
 std::unique_ptr<ListPresenter> makeUserSelection(shell::Session& session, shell::Windows& windows) {
@@ -125,7 +132,7 @@ std::unique_ptr<ListPresenter> makeUserSelection(shell::Session& session, shell:
                      },
                      false, false, true),
                  views::helpAction()};
-    c.record = views::bindRecord<User>();
+    c.record = noBuffer();
     c.activated = toggleTag;
     return std::make_unique<ListPresenter>(session, windows, std::move(c),
                                            shell::WindowRequest{RequestedAction::Select});

@@ -192,8 +192,8 @@ TEST_F(UserAdminTest, AnAdministratorAddsAUserWhoThenSeesOnlyWhatTheRulesAllow) 
     logIn(QStringLiteral("kim"), QStringLiteral("kim-pass"));
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ui.session->GlobalUser, "KIM");
-    for (std::string_view item :
-         {frame::kSystemPreferences, frame::kAddEditUsers, frame::kUserGroups})
+    // The Users submenu holds Add/Edit Users and User Groups.
+    for (std::string_view item : {frame::kSystemPreferences, frame::kUsersMenu})
         EXPECT_FALSE(frame.action(item)->isEnabled()) << item;
     EXPECT_TRUE(frame.action(frame::kUserPreferences)->isEnabled());
 

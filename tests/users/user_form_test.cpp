@@ -8,6 +8,7 @@
 
 #include "people/people_list.h"
 #include "store/crypto.h"
+#include "users/user_lists.h"
 #include "users_fixture.h"
 
 namespace tp::users {
@@ -465,6 +466,28 @@ std::vector<std::string> listedNames(views::ListPresenter& list) {
     for (const store::StoredRow& r : list.model().rows())
         names.push_back(store::fromRow<Person>(r.row).ShortName);
     return names;
+}
+
+// The multiple selection tags and clears users by Enter or double-click and hands them back in
+// the order tagged; the user being edited in the USERS buffer is left as it is.
+TEST_F(UserFormTest, TheMultipleSelectionTagsUsersAndLeavesTheUserBeingEditedAlone) {
+    addThroughForm("ANN");
+    addThroughForm("BOB");
+    auto& b = session().buffers.of<User>();
+    b.clear();
+    b.record.UserName = "NEWCOMER";
+    session().selectedUsers.clear();
+    auto list = makeUserSelection(session(), windows);
+    list->model().setPageSize(10);
+    ASSERT_TRUE(list->open());
+    for (const int row : {2, 1, 2, 2}) {  // BOB, ANN, BOB again (cleared), BOB
+        list->setHighlight(row);
+        list->activate();
+    }
+    EXPECT_EQ(session().selectedUsers, (std::vector<std::string>{"ANN", "BOB"}));
+    EXPECT_TRUE(list->triggerKind(views::ActionKind::Select));
+    EXPECT_EQ(list->result(), WindowResult::Completed);
+    EXPECT_EQ(b.record.UserName, "NEWCOMER");
 }
 
 // A right given through the form at one station is seen by the user at the other station at his
