@@ -180,7 +180,6 @@ struct Benchmarks {
     std::vector<std::unique_ptr<DataSet>> sets;
     std::vector<std::unique_ptr<Station>> stations;
     std::vector<std::unique_ptr<views::ListPresenter>> lists;
-    std::vector<std::unique_ptr<RawDb>> plain;
     std::vector<std::unique_ptr<RawTab>> tabs;
     std::vector<std::unique_ptr<store::Store>> others;
     std::filesystem::path config = std::filesystem::temp_directory_path() / "tp-users-bench";
@@ -195,11 +194,7 @@ struct Benchmarks {
             lists.emplace_back(users::makeUsersList(st->session, st->windows, {})).get();
         list->model().setPageSize(kPage);
         if (!list->open()) throw std::runtime_error("Browse Users does not open");
-        RawDb* db = plain
-                        .emplace_back(std::make_unique<RawDb>(
-                            std::filesystem::temp_directory_path() / ("tp-users-" + set.label)))
-                        .get();
-        db->exec("DROP TABLE IF EXISTS u");
+        RawDb* db = &set.raw;
         makePlainTable(*db, *set.store);
         const auto reg = [&set](const std::string& name, auto fn) {
             benchmark::RegisterBenchmark(("BM_Users/" + name + "/" + set.label).c_str(), fn);

@@ -82,7 +82,7 @@ void toggleTag(ListPresenter& list) {
         chosen.push_back(name);
     else
         chosen.erase(found);
-    list.afterAction();
+    list.refresh();  // the tag column shows the change; the highlight stays
 }
 
 // The selection hands its users back in Session::selectedUsers and leaves the USERS buffer alone:
@@ -128,7 +128,7 @@ std::unique_ptr<ListPresenter> makeUserSelection(shell::Session& session, shell:
                      kClearAll, kClearAllTip,
                      [](ListPresenter& list) {
                          list.session().selectedUsers.clear();
-                         list.afterAction();
+                         list.refresh();
                      },
                      false, false, true),
                  views::helpAction()};

@@ -480,11 +480,17 @@ TEST_F(UserFormTest, TheMultipleSelectionTagsUsersAndLeavesTheUserBeingEditedAlo
     auto list = makeUserSelection(session(), windows);
     list->model().setPageSize(10);
     ASSERT_TRUE(list->open());
-    for (const int row : {2, 1, 2, 2}) {  // BOB, ANN, BOB again (cleared), BOB
-        list->setHighlight(row);
+    const auto rowOf = [&list](const char* name) {  // the highlight counts from 1
+        const auto& rows = list->model().rows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (store::fromRow<User>(rows[i].row).UserName == name) return static_cast<int>(i) + 1;
+        return -1;
+    };
+    for (const char* name : {"BOB", "ANN", "BOB", "BOB"}) {  // the second BOB clears him
+        list->setHighlight(rowOf(name));
         list->activate();
     }
-    EXPECT_EQ(session().selectedUsers, (std::vector<std::string>{"ANN", "BOB"}));
+    EXPECT_EQ(session().selectedUsers, (std::vector<std::string>{"ANN", "BOB"}));  // as tagged
     EXPECT_TRUE(list->triggerKind(views::ActionKind::Select));
     EXPECT_EQ(list->result(), WindowResult::Completed);
     EXPECT_EQ(b.record.UserName, "NEWCOMER");
