@@ -111,200 +111,155 @@ void DesktopWindows::Parts::registerWindows() {
     });
     modal(WindowId::ProjectList, [this](Session& s, const WindowRequest& r, QWidget* parent) {
         return views::ui::runListDialog(projects::makeProjectList(s, table, r), parent);
-        modal(WindowId::UserPreferences,
-              [this](Session& s, const WindowRequest& r, QWidget* parent) {
-                  return users::ui::runPreferencesForm(s, r, table, parent);
-              });
-        modal(WindowId::SystemSettings, [](Session& s, const WindowRequest& r, QWidget* parent) {
-            return users::ui::runSystemSettingsForm(s, r, parent);
-        });
-        modal(WindowId::UserForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
-            return users::ui::runUserForm(s, r, table, parent);
-        });
-        modal(WindowId::UserGroupForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
-            return users::ui::runUserGroupForm(s, r, table, parent);
-        });
-        modal(WindowId::UserSelection, [this](Session& s, const WindowRequest&, QWidget* parent) {
-            return views::ui::runListDialog(users::makeUserSelection(s, table), parent);
-        });
-        modal(WindowId::UserGroupSelection,
-              [this](Session& s, const WindowRequest& r, QWidget* parent) {
-                  return views::ui::runListDialog(users::makeUserGroupsList(s, table, r), parent);
-              });
-        modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
-            return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
-                                                              : WindowResult::Cancelled;
-        });
-        modal(WindowId::ProjectForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
-            return projects::ui::runProjectForm(s, r, {table, ruleTexts, longDate}, parent);
-        });
-        modal(WindowId::ProjectNotes, [](Session& s, const WindowRequest&, QWidget* parent) {
-            return projects::ui::runProjectNotes(s, parent);
-        });
-        modal(WindowId::AssignmentProjects, [this](Session& s, const WindowRequest& r, QWidget*) {
-            return projects::runAssignmentProjects(s, table, r);
-        });
+    });
+    modal(WindowId::ProjectForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return projects::ui::runProjectForm(s, r, {table, ruleTexts, longDate}, parent);
+    });
+    modal(WindowId::ProjectNotes, [](Session& s, const WindowRequest&, QWidget* parent) {
+        return projects::ui::runProjectNotes(s, parent);
+    });
+    modal(WindowId::AssignmentProjects, [this](Session& s, const WindowRequest& r, QWidget*) {
+        return projects::runAssignmentProjects(s, table, r);
+    });
     modal(WindowId::AssignmentChooser, [this](Session& s, const WindowRequest& r, QWidget* parent) {
-            return views::ui::runListDialog(projects::makeAssignmentChooser(s, table, r), parent);
-            modal(WindowId::GroupLists, [this](Session& s, const WindowRequest& r,
-                                               QWidget* parent) {
-                return views::ui::runListDialog(people::makeGroupListsList(s, table, r), parent);
-            });
-            modal(WindowId::GroupListForm,
-                  [this](Session& s, const WindowRequest& r, QWidget* parent) {
-                      return people::ui::runGroupListForm(s, r, table, parent);
-                  });
-            modal(WindowId::PeopleMultipleSelect, [this](Session& s, const WindowRequest&,
-                                                         QWidget* parent) {
-                return views::ui::runListDialog(people::makePeopleMultipleList(s, table), parent);
-            });
-            modal(WindowId::LookForwardSelect,
-                  [this](Session& s, const WindowRequest&, QWidget* parent) {
-                      return views::ui::runLookForwardSelect(s, table, ruleTexts, longDate, parent);
-                  });
-            modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
-                return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
-                                                                  : WindowResult::Cancelled;
-            });
+        return views::ui::runListDialog(projects::makeAssignmentChooser(s, table, r), parent);
+    });
+    modal(WindowId::GroupLists, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return views::ui::runListDialog(people::makeGroupListsList(s, table, r), parent);
+    });
+    modal(WindowId::GroupListForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return people::ui::runGroupListForm(s, r, table, parent);
+    });
+    modal(WindowId::PeopleMultipleSelect,
+          [this](Session& s, const WindowRequest&, QWidget* parent) {
+              return views::ui::runListDialog(people::makePeopleMultipleList(s, table), parent);
+          });
+    modal(WindowId::LookForwardSelect, [this](Session& s, const WindowRequest&, QWidget* parent) {
+        return views::ui::runLookForwardSelect(s, table, ruleTexts, longDate, parent);
+    });
+    modal(WindowId::UserPreferences, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return users::ui::runPreferencesForm(s, r, table, parent);
+    });
+    modal(WindowId::SystemSettings, [](Session& s, const WindowRequest& r, QWidget* parent) {
+        return users::ui::runSystemSettingsForm(s, r, parent);
+    });
+    modal(WindowId::UserForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return users::ui::runUserForm(s, r, table, parent);
+    });
+    modal(WindowId::UserGroupForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
+        return users::ui::runUserGroupForm(s, r, table, parent);
+    });
+    modal(WindowId::UserSelection, [this](Session& s, const WindowRequest&, QWidget* parent) {
+        return views::ui::runListDialog(users::makeUserSelection(s, table), parent);
+    });
+    modal(WindowId::UserGroupSelection,
+          [this](Session& s, const WindowRequest& r, QWidget* parent) {
+              return views::ui::runListDialog(users::makeUserGroupsList(s, table, r), parent);
+          });
+    modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
+        return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
+                                                          : WindowResult::Cancelled;
+    });
 }
 
 DesktopWindows::DesktopWindows(Session& session, shell::ui::MainFrame& frame,
                                assign::RuleTexts ruleTexts)
     : parts_(std::make_unique<Parts>(session, frame, std::move(ruleTexts))) {
-            parts_->registerWindows();
+    parts_->registerWindows();
 }
 
 DesktopWindows::~DesktopWindows() = default;
 
 shell::Windows& DesktopWindows::windows() {
-            return parts_->table;
+    return parts_->table;
 }
 
 // The frame's items open their windows with a request of their own: a form to insert, a list
 // to browse (no request).
 void DesktopWindows::connectFrame() {
-            Parts& p = *parts_;
-            shell::ui::MainFrame& f = p.frame;
-            f.connectAction(frame::kAddPerson, [&p] {
-                p.session.buffers.of<Person>().clear();
-                p.table.run(WindowId::PersonForm, p.session, {RequestedAction::Insert});
-            });
-            f.connectAction(frame::kBrowsePeople, [&p] {
-                views::ui::showListWindow(
-                    p.frame, people::makePeopleList(people::PeopleListKind::Edit, p.session,
-                                                    p.table, p.dialler, {}));
-            });
-            f.connectAction(frame::kGroupLists, [&p] {
-                views::ui::showListWindow(p.frame,
-                                          people::makeGroupListsList(p.session, p.table, {}));
-            });
-            using views::ViewScope;
-            const std::pair<std::string_view, ViewScope> lookForward[] = {
-                {frame::kLookForwardGeneral, ViewScope::General},
-                {frame::kLookForwardPerson, ViewScope::Person},
-                {frame::kTipLookForwardPerson, ViewScope::Person},
-                {frame::kLookForwardGroup, ViewScope::Group},
-            };
-            for (const auto& [item, scope] : lookForward)
-                f.connectAction(item, [&p, scope] {
-                    views::ui::showLookForwardWindow(p.frame, p.session, p.table, p.ruleTexts,
-                                                     longDate, scope);
-                });
-            const std::pair<std::string_view, ViewScope> history[] = {
-                {frame::kHistoryGeneral, ViewScope::General},
-                {frame::kHistoryPerson, ViewScope::Person},
-                {frame::kTipHistoryPerson, ViewScope::Person},
-                {frame::kHistoryGroup, ViewScope::Group},
-            };
-            for (const auto& [item, scope] : history)
-                f.connectAction(item, [&p, scope] {
-                    views::ui::showHistoryWindow(p.frame, p.session, p.table, p.ruleTexts, longDate,
-                                                 scope);
-                });
-            f.connectAction(frame::kAddAssignmentPerson, [&p] {
-                p.session.buffers.of<Assignment>().clear();
-                p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
-            });
-            f.connectAction(frame::kAddAssignmentGroup, [&p] {
-                assign::ui::runGroupAssignmentForm(p.session, p.table, ownerWindow(p.frame));
-            });
-            f.connectAction(frame::kAssignmentsDueNow, [&p] {
-                views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
-            });
-            f.connectAction(frame::kCurrentReminders, [&p] {
-                views::ui::showListWindow(p.frame,
-                                          views::makeCurrentRemindersList(p.session, p.table));
-            });
-            f.connectAction(frame::kUnseenAssignments, [&p] {
-                views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
-            });
-            for (const auto& [item, format] :
-                 {std::pair{frame::kExportToDBase, exporting::ExportFormat::DBase},
-                  std::pair{frame::kExportToCsv, exporting::ExportFormat::Csv}})
-                f.connectAction(item, [&p, format] {
-                    exporting::ui::QtFolderChooser folders(&p.frame);
-                    exporting::ui::runExport(p.session, format, folders, &p.frame);
-                });
-            f.connectAction(frame::kDeleteAnAssignment, [&p] {
-                assign::ui::showDeleteIndividual(p.frame, p.session, p.table);
-            });
-            f.connectAction(frame::kDeleteByDate, [&p] {
-                assign::ui::runDeleteConcluded(p.session, {}, ownerWindow(p.frame));
-            });
-            f.connectAction(frame::kDeleteByPerson, [&p] {
-                assign::ui::runDeleteForPerson(p.session, {}, p.table, ownerWindow(p.frame));
-            });
-            f.connectAction(frame::kProjects, [&p] {
-                views::ui::showListWindow(p.frame,
-                                          projects::makeProjectList(p.session, p.table, {}));
-            });
-        f.connectAction(frame::kAnniversaryDates, [&p] {
-                people::ui::runUpcomingAnniversaries(p.session, {}, p.table, ownerWindow(p.frame));
-                Parts& p = *parts_;
-                shell::ui::MainFrame& f = p.frame;
-                f.connectAction(frame::kAddPerson, [&p] {
-                    p.session.buffers.of<Person>().clear();
-                    p.table.run(WindowId::PersonForm, p.session, {RequestedAction::Insert});
-                });
-                f.connectAction(frame::kBrowsePeople, [&p] {
-                    views::ui::showListWindow(
-                        p.frame, people::makePeopleList(people::PeopleListKind::Edit, p.session,
-                                                        p.table, p.dialler, {}));
-                });
-                f.connectAction(frame::kAddAssignmentPerson, [&p] {
-                    p.session.buffers.of<Assignment>().clear();
-                    p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
-                });
-                f.connectAction(frame::kAssignmentsDueNow, [&p] {
-                    views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
-                });
-                f.connectAction(frame::kCurrentReminders, [&p] {
-                    views::ui::showListWindow(p.frame,
-                                              views::makeCurrentRemindersList(p.session, p.table));
-                });
-                f.connectAction(frame::kAddEditUsers, [&p] {
-                    views::ui::showListWindow(p.frame,
-                                              users::makeUsersList(p.session, p.table, {}));
-                });
-                f.connectAction(frame::kUserGroups, [&p] {
-                    views::ui::showListWindow(p.frame,
-                                              users::makeUserGroupsList(p.session, p.table, {}));
-                });
-                f.connectAction(frame::kUserPreferences,
-                                [&p] { users::runUserPreferences(p.session, p.table); });
-                f.connectAction(frame::kSystemPreferences, [&p] {
-                    p.table.run(WindowId::SystemSettings, p.session, {RequestedAction::Change});
-                });
-                f.connectAction(frame::kUnseenAssignments, [&p] {
-                    views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
-                });
-                for (const auto& [item, format] :
-                     {std::pair{frame::kExportToDBase, exporting::ExportFormat::DBase},
-                      std::pair{frame::kExportToCsv, exporting::ExportFormat::Csv}})
-                    f.connectAction(item, [&p, format] {
-                        exporting::ui::QtFolderChooser folders(&p.frame);
-                        exporting::ui::runExport(p.session, format, folders, &p.frame);
-                    });
+    Parts& p = *parts_;
+    shell::ui::MainFrame& f = p.frame;
+    f.connectAction(frame::kAddPerson, [&p] {
+        p.session.buffers.of<Person>().clear();
+        p.table.run(WindowId::PersonForm, p.session, {RequestedAction::Insert});
+    });
+    f.connectAction(frame::kBrowsePeople, [&p] {
+        views::ui::showListWindow(
+            p.frame, people::makePeopleList(people::PeopleListKind::Edit, p.session, p.table,
+                                            p.dialler, {}));
+    });
+    f.connectAction(frame::kGroupLists, [&p] {
+        views::ui::showListWindow(p.frame, people::makeGroupListsList(p.session, p.table, {}));
+    });
+    using views::ViewScope;
+    const std::pair<std::string_view, ViewScope> lookForward[] = {
+        {frame::kLookForwardGeneral, ViewScope::General},
+        {frame::kLookForwardPerson, ViewScope::Person},
+        {frame::kTipLookForwardPerson, ViewScope::Person},
+        {frame::kLookForwardGroup, ViewScope::Group},
+    };
+    for (const auto& [item, scope] : lookForward)
+        f.connectAction(item, [&p, scope] {
+            views::ui::showLookForwardWindow(p.frame, p.session, p.table, p.ruleTexts, longDate,
+                                             scope);
+        });
+    const std::pair<std::string_view, ViewScope> history[] = {
+        {frame::kHistoryGeneral, ViewScope::General},
+        {frame::kHistoryPerson, ViewScope::Person},
+        {frame::kTipHistoryPerson, ViewScope::Person},
+        {frame::kHistoryGroup, ViewScope::Group},
+    };
+    for (const auto& [item, scope] : history)
+        f.connectAction(item, [&p, scope] {
+            views::ui::showHistoryWindow(p.frame, p.session, p.table, p.ruleTexts, longDate, scope);
+        });
+    f.connectAction(frame::kAddAssignmentPerson, [&p] {
+        p.session.buffers.of<Assignment>().clear();
+        p.table.run(WindowId::AssignmentForm, p.session, {RequestedAction::Insert});
+    });
+    f.connectAction(frame::kAddAssignmentGroup, [&p] {
+        assign::ui::runGroupAssignmentForm(p.session, p.table, ownerWindow(p.frame));
+    });
+    f.connectAction(frame::kAssignmentsDueNow, [&p] {
+        views::ui::showDueNowWindow(p.frame, p.session, p.table, p.ruleTexts, longDate);
+    });
+    f.connectAction(frame::kCurrentReminders, [&p] {
+        views::ui::showListWindow(p.frame, views::makeCurrentRemindersList(p.session, p.table));
+    });
+    f.connectAction(frame::kAddEditUsers, [&p] {
+        views::ui::showListWindow(p.frame, users::makeUsersList(p.session, p.table, {}));
+    });
+    f.connectAction(frame::kUserGroups, [&p] {
+        views::ui::showListWindow(p.frame, users::makeUserGroupsList(p.session, p.table, {}));
+    });
+    f.connectAction(frame::kUserPreferences,
+                    [&p] { users::runUserPreferences(p.session, p.table); });
+    f.connectAction(frame::kSystemPreferences, [&p] {
+        p.table.run(WindowId::SystemSettings, p.session, {RequestedAction::Change});
+    });
+    f.connectAction(frame::kUnseenAssignments, [&p] {
+        views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
+    });
+    for (const auto& [item, format] :
+         {std::pair{frame::kExportToDBase, exporting::ExportFormat::DBase},
+          std::pair{frame::kExportToCsv, exporting::ExportFormat::Csv}})
+        f.connectAction(item, [&p, format] {
+            exporting::ui::QtFolderChooser folders(&p.frame);
+            exporting::ui::runExport(p.session, format, folders, &p.frame);
+        });
+    f.connectAction(frame::kDeleteAnAssignment,
+                    [&p] { assign::ui::showDeleteIndividual(p.frame, p.session, p.table); });
+    f.connectAction(frame::kDeleteByDate,
+                    [&p] { assign::ui::runDeleteConcluded(p.session, {}, ownerWindow(p.frame)); });
+    f.connectAction(frame::kDeleteByPerson, [&p] {
+        assign::ui::runDeleteForPerson(p.session, {}, p.table, ownerWindow(p.frame));
+    });
+    f.connectAction(frame::kProjects, [&p] {
+        views::ui::showListWindow(p.frame, projects::makeProjectList(p.session, p.table, {}));
+    });
+    f.connectAction(frame::kAnniversaryDates, [&p] {
+        people::ui::runUpcomingAnniversaries(p.session, {}, p.table, ownerWindow(p.frame));
+    });
 }
 
 }  // namespace tp::app::ui
