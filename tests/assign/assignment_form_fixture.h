@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "assign/assignment_form.h"
+#include "support/iso_date.h"
 #include "support/station_harness.h"
 
 namespace tp::assign::test {
@@ -21,12 +21,7 @@ using shell::test::Station;
 using store::TableId;
 
 // Dates as the tests write them: "2026-03-10".
-inline std::string isoDate(Long day) {
-    const YearMonthDay d = fromDayNumber(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
+using tp::test::isoDate;
 
 class ScriptedFiles final : public shell::FileChooser {
   public:

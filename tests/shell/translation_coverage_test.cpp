@@ -310,12 +310,23 @@ TEST(TranslationCoverage, EveryTranslatedTextHasAFrenchEntry) {
                                  << missing;
 }
 
-TEST(TranslationCoverage, EnglishFileLoadsAndShowsEveryTextAsWritten) {
+// The English file only corrects misspelt texts: every other text shows as written, and every
+// correction keeps its text's placeholders.
+TEST(TranslationCoverage, EnglishFileLoadsAndShowsEveryTextAsWrittenOrCorrected) {
     FileTranslator translator(kSourceDir / "resources" / "translations", "en_US.UTF-8");
     ASSERT_EQ(translator.initTranslator(kEnglishTranslations), kTranslatorOk)
         << translator.errorText();
-    for (const auto& [english, where] : allTranslatedTexts())
+    const TranslationEntries corrections = entriesOf(kEnglishTranslations);
+    for (const auto& [english, where] : allTranslatedTexts()) {
+        if (corrections.contains(english)) continue;
         EXPECT_EQ(translator.translate(english), english) << where;
+    }
+    for (const auto& [english, corrected] : corrections) {
+        EXPECT_NE(corrected, english);
+        EXPECT_EQ(placeholders(corrected), placeholders(english)) << english;
+    }
+    EXPECT_EQ(translator.translate("Assignemnts Due Now or Earlier"),
+              "Assignments Due Now or Earlier");
 }
 
 TEST(TranslationCoverage, FrenchFileLoadsForAFrenchUser) {

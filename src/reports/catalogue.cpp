@@ -1,0 +1,43 @@
+// Making a report from the session: the context is copied into the definition's closures, so a
+// run never refers to a context that is gone.
+#include "reports/catalogue.h"
+
+#include "reports/definitions.h"
+
+namespace tp::reports {
+
+ReportContext reportContext(shell::Session& session, DateText shortDate) {
+    return ReportContext{session.store,
+                         session.translator,
+                         users::viewerOf(session),
+                         session.reportOptions,
+                         session.today(),
+                         session.filterBindings(),
+                         std::move(shortDate),
+                         PageSize::a4(),
+                         session.buffers.of<Assignment>().record.AssignNumber,
+                         session.buffers.of<Person>().record.PersonNumber};
+}
+
+ReportDefinition makeReport(ReportKind kind, ReportContext& context) {
+    auto c = std::make_shared<ReportContext>(context);
+    switch (kind) {
+        case ReportKind::AssignmentsDueSummary:
+            return assignmentsDue(c, true);
+        case ReportKind::AssignmentsDueFull:
+            return assignmentsDue(c, false);
+        case ReportKind::CurrentReminders:
+            return currentReminders(c);
+        case ReportKind::AssignmentDetails:
+            return assignmentDetails(c);
+        case ReportKind::PersonInformation:
+            return personInformation(c);
+        case ReportKind::AddressBookByShortName:
+            return addressBook(c, true);
+        case ReportKind::AddressBookByLastName:
+            return addressBook(c, false);
+    }
+    return {};
+}
+
+}  // namespace tp::reports
