@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "assign/assignment_form.h"
 #include "support/iso_date.h"
 #include "support/station_harness.h"
