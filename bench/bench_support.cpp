@@ -227,6 +227,17 @@ store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folde
     return {};
 }
 
+std::vector<std::string> userNames(store::Store& store) {
+    if (store::Error e = store.open(store::TableId::Users)) throw std::runtime_error(e.describe());
+    store::Cursor c(store::ReadOrder{store::TableId::Users, ""});
+    std::vector<std::string> names;
+    store::StoredRow r;
+    while (!store.next(c, r))
+        names.push_back(store::fromRow<User>(r.row).UserName);
+    if (names.empty()) throw std::runtime_error("no user in the data set");
+    return names;
+}
+
 std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,
                                    const std::vector<store::Value>& params) {
     RawStatement explain(db, "EXPLAIN QUERY PLAN " + sql);

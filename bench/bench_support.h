@@ -121,6 +121,10 @@ bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
              const store::FilterBindings& bindings, const std::vector<store::Value>& from, int n,
              RawPage& out);
 
+// The users of a data set in physical order of USERS (the generator made the busiest first).
+// Throws std::runtime_error when USERS cannot be read or is empty.
+std::vector<std::string> userNames(store::Store& store);
+
 // EXPLAIN QUERY PLAN of a statement, one line per step, indented by depth.
 std::vector<std::string> queryPlan(sqlite3* db, const std::string& sql,
                                    const std::vector<store::Value>& params);

@@ -88,18 +88,6 @@ void startupNotices(benchmark::State& state, DataSet& set, const std::string& us
         benchmark::DoNotOptimize(shell::findStartupNotices(*set.store, user, set.options.today));
 }
 
-// The users in physical order of USERS (the generator made the busiest first).
-std::vector<std::string> userNames(store::Store& store) {
-    if (Error e = store.open(TableId::Users)) throw std::runtime_error(e.describe());
-    store::Cursor c(store::ReadOrder{TableId::Users, ""});
-    std::vector<std::string> names;
-    store::StoredRow r;
-    while (!store.next(c, r))
-        names.push_back(store::fromRow<User>(r.row).UserName);
-    if (names.empty()) throw std::runtime_error("no user in the data set");
-    return names;
-}
-
 struct Benchmarks {
     DataSet set;
     std::filesystem::path config;

@@ -45,6 +45,7 @@ enum class WindowId {
     UserForm,                // the USERS buffer holds the user; Insert, Change or Delete
     UserGroupForm,           // the USERGROUPS buffer holds the group; Insert, Change or Delete
     UserGroupSelection,      // "Browse User Groups"; Select leaves the group in its buffer
+    AssignmentReport,        // the details of the assignment in the ASSIGNMENT buffer
 };
 
 class Windows {

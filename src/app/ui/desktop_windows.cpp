@@ -22,6 +22,8 @@
 #include "projects/project_list.h"
 #include "projects/project_windows.h"
 #include "projects/ui/project_dialogs.h"
+#include "reports/ui/report_runner.h"
+#include "reports/ui/selection_dialog.h"
 #include "shell/ui/calendar_dialog.h"
 #include "shell/ui/form_parts.h"
 #include "shell/ui/frame_items.h"
@@ -101,7 +103,8 @@ void DesktopWindows::Parts::registerWindows() {
                                             parent);
         });
     modal(WindowId::AssignmentForm, [this](Session& s, const WindowRequest& r, QWidget* parent) {
-        return assign::ui::runAssignmentForm(s, r, table, parent, {std::nullopt, ruleTexts});
+        return assign::ui::runAssignmentForm(s, r, table, parent,
+                                             {WindowId::AssignmentReport, ruleTexts});
     });
     modal(WindowId::RepeatRules, [this](Session& s, const WindowRequest&, QWidget* parent) {
         return assign::ui::runRepeatDialog(s, ruleTexts, parent);
@@ -156,6 +159,28 @@ void DesktopWindows::Parts::registerWindows() {
           [this](Session& s, const WindowRequest& r, QWidget* parent) {
               return views::ui::runListDialog(users::makeUserGroupsList(s, table, r), parent);
           });
+    // Reports print with the options their caller left in the session's report options.
+    const std::pair<WindowId, std::function<reports::ReportKind(const Session&)>> reportWindows[] =
+        {
+            {WindowId::AssignmentsDueReport,
+             [](const Session& s) {
+                 return s.reportOptions.SummaryFormat == 1
+                            ? reports::ReportKind::AssignmentsDueSummary
+                            : reports::ReportKind::AssignmentsDueFull;
+             }},
+            {WindowId::CurrentRemindersReport,
+             [](const Session&) { return reports::ReportKind::CurrentReminders; }},
+            {WindowId::AssignmentReport,
+             [](const Session&) { return reports::ReportKind::AssignmentDetails; }},
+            {WindowId::PersonReport,
+             [](const Session&) { return reports::ReportKind::PersonInformation; }},
+        };
+    for (const auto& [id, kind] : reportWindows)
+        modal(id, [kind](Session& s, const WindowRequest&, QWidget* parent) {
+            return reports::ui::runReportWindow(s, kind(s), parent) == reports::JobEnd::Printed
+                       ? WindowResult::Completed
+                       : WindowResult::Cancelled;
+        });
     modal(WindowId::Calendar, [](Session& s, const WindowRequest&, QWidget* parent) {
         return shell::ui::CalendarDialog::pick(s, parent) ? WindowResult::Completed
                                                           : WindowResult::Cancelled;
@@ -237,6 +262,15 @@ void DesktopWindows::connectFrame() {
     f.connectAction(frame::kSystemPreferences, [&p] {
         p.table.run(WindowId::SystemSettings, p.session, {RequestedAction::Change});
     });
+    for (const auto& [item, kind] :
+         {std::pair{frame::kByShortName, reports::ReportKind::AddressBookByShortName},
+          std::pair{frame::kByLastName, reports::ReportKind::AddressBookByLastName}})
+        f.connectAction(item, [&p, kind] {
+            p.session.reportOptions.clear();
+            reports::ui::runReportWindow(p.session, kind, &p.frame);
+        });
+    f.connectAction(frame::kReports,
+                    [&p] { reports::ui::runReportSelection(p.session, &p.frame); });
     f.connectAction(frame::kUnseenAssignments, [&p] {
         views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
     });

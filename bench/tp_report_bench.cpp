@@ -1,0 +1,111 @@
+// Report engine throughput on the 1M data set: the Assignments Due report in full format (every
+// assignment's block with its projects) run to its last page, for the busiest user (own
+// assignments only, read through the user's slices) and for an administrator with View All (every
+// assignment due). Counters: assignments laid out per second, pages per second, and records the
+// run visited against those it printed.
+//   tp_report_bench [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_station.h"
+#include "bench_support.h"
+#include "reports/catalogue.h"
+
+namespace tp::bench {
+namespace {
+
+std::string numericDate(Long day) {
+    return std::to_string(day);
+}
+
+// Runs the report to its end once per iteration.
+void runReport(benchmark::State& state, Station& station, reports::ReportKind kind) {
+    std::int64_t printed = 0, visited = 0, pages = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        reports::ReportContext context = reports::reportContext(station.session, numericDate);
+        reports::ReportRun run(station.session.store, reports::makeReport(kind, context),
+                               reports::PageSize::a4());
+        reports::RunStatus status = run.begin();
+        while (status == reports::RunStatus::Running)
+            status = run.advance(1000);
+        if (status == reports::RunStatus::Failed) {
+            state.SkipWithError(run.failure().error.describe().c_str());
+            return;
+        }
+        const std::vector<reports::Page> laidOut = run.takePages();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        printed += run.printed();
+        visited += run.visited();
+        pages += static_cast<std::int64_t>(laidOut.size());
+        benchmark::DoNotOptimize(laidOut.data());
+    }
+    state.counters["assignments/s"] = static_cast<double>(printed) / seconds;
+    state.counters["pages/s"] = static_cast<double>(pages) / seconds;
+    state.counters["printed"] = static_cast<double>(printed) / state.iterations();
+    state.counters["visited"] = static_cast<double>(visited) / state.iterations();
+    state.counters["pages"] = static_cast<double>(pages) / state.iterations();
+}
+
+struct Benchmarks {
+    DataSet set;
+    std::filesystem::path config;
+    std::vector<std::unique_ptr<Station>> stations;
+
+    void add(const std::string& label, const std::string& user, Byte access, Byte viewAll) {
+        Station* st = stations
+                          .emplace_back(std::make_unique<Station>(*set.store, config, user, access,
+                                                                  set.options.today))
+                          .get();
+        st->session.buffers.of<SystemPref>().record.ViewAll = viewAll;
+        st->session.reportOptions.ListBy = 1;
+        st->session.reportOptions.Secondary = 1;
+        benchmark::RegisterBenchmark(("BM_Report/AssignmentsDueFull/" + label).c_str(),
+                                     [st](benchmark::State& s) {
+                                         runReport(s, *st, reports::ReportKind::AssignmentsDueFull);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(label == "viewAll" ? 1 : 3);
+        benchmark::RegisterBenchmark(("BM_Report/AssignmentsDueSummary/" + label).c_str(),
+                                     [st](benchmark::State& s) {
+                                         runReport(s, *st,
+                                                   reports::ReportKind::AssignmentsDueSummary);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(label == "viewAll" ? 1 : 3);
+    }
+};
+
+}  // namespace
+}  // namespace tp::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tp::bench::Benchmarks all;
+    all.config = std::filesystem::temp_directory_path() / "tp-report-bench";
+    try {
+        if (auto e = tp::bench::openDataSet(all.set, "1M")) {
+            std::fprintf(stderr, "data set 1M: %s\n", e.describe().c_str());
+            return 1;
+        }
+        std::filesystem::create_directories(all.config);
+        const std::vector<std::string> users = tp::bench::userNames(*all.set.store);
+        all.add("busiest", users.front(), 0, 0);
+        all.add("viewAll", users.front(), 2, 1);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tp_report_bench: %s\n", e.what());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(all.config);
+    return 0;
+}

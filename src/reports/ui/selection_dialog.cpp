@@ -1,0 +1,205 @@
+// The selection window's widgets, rearranged from the presenter's type table after every choice.
+// The date entries and the person, group and project selectors come with the reports that use
+// them; the types of those reports are shown disabled until then.
+#include "reports/ui/selection_dialog.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "reports/selection.h"
+#include "shell/ui/dialog_parts.h"
+#include "shell/ui/form_parts.h"
+#include "shell/ui/qt_text.h"
+
+namespace tp::reports::ui {
+
+namespace {
+
+using shell::ui::toQString;
+
+// translated-texts begin
+constexpr const char* kTitle = "Report Selection";
+constexpr const char* kTypeGroup = "Type of Report";
+constexpr const char* kTypes[kReportTypes][2] = {
+    {"Assignments Due", "Print assignments due now"},
+    {"Current Reminders", "Print active reminders for today or earlier"},
+    {"Look Forward (General)", "Print unconcluded assignments due before a specified date"},
+    {"Look Forward (Person)", "Print unconcluded assignments of one person due by specified date"},
+    {"Look Forward (Group)", "Print assignments of specified group due before a specified date"},
+    {"History (General)", "Print assignments made in specific period"},
+    {"History (Person)", "Print all assignments given to one person during specified period"},
+    {"History (Group)", "Assignments given to specified group in a specified period"},
+    {"Project (Single)", "Assignments of a specified project"},
+    {"Project (All)", "Print all projects with their assignments"},
+};
+constexpr const char* kListByGroup = "List by";
+constexpr const char* kListBy[6] = {"Due Date",      "Priority",       "Person",
+                                    "Date Assigned", "Date Concluded", "Alphabetically"};
+constexpr const char* kSecondary[2] = {"Include Secondary",
+                                       "Include secondary assignments in report"};
+constexpr const char* kSummary[2] = {"Summary Format", "Mimimum assignement information printed"};
+constexpr const char* kIncludeGroup = "Include";
+constexpr const char* kComments[3] = {"General Comments", "Assignee Comments",
+                                      "Confidential Comments"};
+constexpr const char* kToFile[2] = {"Print to File", "Print to an ASCII text file"};
+constexpr const char* kPreview[2] = {"Preview Report", "Preview report before printing"};
+constexpr const char* kDueNow[2] = {"Include Due Now", "Include assignments that are already due"};
+constexpr const char* kOpenOnly[2] = {"Open Only",
+                                      "Do not inlcude any assignments that are concluded"};
+constexpr const char* kPrint = "Print";
+constexpr const char* kCancel = "Cancel";
+constexpr const char* kHelp = "Help";
+// translated-texts end
+
+constexpr std::string_view kHelpKey = "~Report_Selection_Window";
+
+// A check box bound to one 0/1 report option.
+QCheckBox* optionBox(const Translator& tr, const char* const (&text)[2], Byte& option,
+                     const std::function<void()>& changed, QWidget* parent) {
+    auto* box = new QCheckBox(toQString(tr.translate(text[0])), parent);
+    box->setToolTip(toQString(tr.translate(text[1])));
+    box->setChecked(option == 1);
+    QObject::connect(box, &QCheckBox::toggled, parent, [&option, changed](bool on) {
+        option = on ? 1 : 0;
+        changed();
+    });
+    return box;
+}
+
+class SelectionDialog final : public QDialog {
+  public:
+    SelectionDialog(shell::Session& session, const ReportDesk& desk, QWidget* parent)
+        : QDialog(parent), session_(session), desk_(desk), presenter_(session) {}
+    // The window's options end with it.
+    ~SelectionDialog() override { presenter_.close(); }
+
+    bool build();
+
+  private:
+    void refresh();
+    void print();
+
+    shell::Session& session_;
+    const ReportDesk& desk_;
+    SelectionPresenter presenter_;
+    QButtonGroup* types_ = nullptr;
+    QButtonGroup* listBy_ = nullptr;
+    QCheckBox* secondary_ = nullptr;
+    QCheckBox* summary_ = nullptr;
+    QGroupBox* include_ = nullptr;
+    QCheckBox* confidential_ = nullptr;
+    QCheckBox* dueNow_ = nullptr;
+    QCheckBox* openOnly_ = nullptr;
+};
+
+bool SelectionDialog::build() {
+    if (!presenter_.open()) return false;
+    const Translator& tr = session_.translator;
+    shell::ui::nameWindow(*this, "reportSelection", kHelpKey, tr.translate(kTitle));
+    shell::ReportOptions& o = presenter_.options();
+    const std::function<void()> changed = [this] { refresh(); };
+    auto* columns = new QHBoxLayout(this);
+
+    auto* typeGroup = new QGroupBox(toQString(tr.translate(kTypeGroup)), this);
+    auto* typeLayout = new QVBoxLayout(typeGroup);
+    types_ = new QButtonGroup(this);
+    for (int t = 0; t < kReportTypes; ++t) {
+        auto* radio = new QRadioButton(toQString(tr.translate(kTypes[t][0])), typeGroup);
+        radio->setToolTip(toQString(tr.translate(kTypes[t][1])));
+        radio->setEnabled(SelectionPresenter::available(static_cast<ReportType>(t)));
+        types_->addButton(radio, t);
+        typeLayout->addWidget(radio);
+    }
+    types_->button(0)->setChecked(true);
+    connect(types_, &QButtonGroup::idClicked, this, [this](int t) {
+        presenter_.choose(static_cast<ReportType>(t));
+        refresh();
+    });
+    secondary_ = optionBox(tr, kSecondary, o.Secondary, changed, this);
+    typeLayout->addWidget(secondary_);
+    columns->addWidget(typeGroup);
+
+    auto* middle = new QVBoxLayout;
+    auto* listGroup = new QGroupBox(toQString(tr.translate(kListByGroup)), this);
+    auto* listLayout = new QVBoxLayout(listGroup);
+    listBy_ = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        auto* radio = new QRadioButton(toQString(tr.translate(kListBy[i])), listGroup);
+        listBy_->addButton(radio, i + 1);
+        listLayout->addWidget(radio);
+    }
+    connect(listBy_, &QButtonGroup::idClicked, this,
+            [this](int id) { presenter_.options().ListBy = static_cast<Byte>(id); });
+    middle->addWidget(listGroup);
+    summary_ = optionBox(tr, kSummary, o.SummaryFormat, changed, this);
+    middle->addWidget(summary_);
+    include_ = new QGroupBox(toQString(tr.translate(kIncludeGroup)), this);
+    auto* includeLayout = new QVBoxLayout(include_);
+    Byte* commentOptions[3] = {&o.GenComms, &o.AssigneeComms, &o.ConfComms};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QCheckBox(toQString(tr.translate(kComments[i])), include_);
+        Byte& option = *commentOptions[i];
+        connect(box, &QCheckBox::toggled, this, [&option](bool on) { option = on ? 1 : 0; });
+        includeLayout->addWidget(box);
+        if (i == 2) confidential_ = box;
+    }
+    confidential_->setEnabled(presenter_.confidentialEnabled());
+    middle->addWidget(include_);
+    columns->addLayout(middle);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(optionBox(tr, kToFile, o.PrintToFile, changed, this));
+    right->addWidget(optionBox(tr, kPreview, o.Preview, changed, this));
+    dueNow_ = optionBox(tr, kDueNow, o.IncludeDueNow, changed, this);
+    right->addWidget(dueNow_);
+    openOnly_ = optionBox(tr, kOpenOnly, o.OpenOnly, changed, this);
+    right->addWidget(openOnly_);
+    right->addStretch(1);
+    auto* print = new QPushButton(toQString(tr.translate(kPrint)), this);
+    print->setObjectName(QStringLiteral("print"));
+    print->setDefault(true);
+    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+    auto* cancel = new QPushButton(toQString(tr.translate(kCancel)), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    right->addWidget(print);
+    right->addWidget(cancel);
+    right->addWidget(shell::ui::helpButton(tr.translate(kHelp), this));
+    columns->addLayout(right);
+    refresh();
+    return true;
+}
+
+void SelectionDialog::refresh() {
+    const TypeLayout& l = presenter_.layout();
+    const shell::ReportOptions& o = presenter_.options();
+    for (int i = 0; i < 6; ++i)
+        listBy_->button(i + 1)->setEnabled(l.listBy[i]);
+    if (QAbstractButton* chosen = listBy_->button(o.ListBy)) chosen->setChecked(true);
+    secondary_->setEnabled(l.secondary);
+    summary_->setVisible(l.summary);
+    include_->setVisible(presenter_.includeShown());
+    dueNow_->setEnabled(l.dueNow);
+    openOnly_->setEnabled(l.openOnly);
+}
+
+void SelectionDialog::print() {
+    const std::optional<ReportKind> kind = presenter_.report();
+    if (!kind) return;
+    runReportWindow(session_, *kind, this, desk_);
+    accept();
+}
+
+}  // namespace
+
+void runReportSelection(shell::Session& session, QWidget* parent, const ReportDesk& desk) {
+    SelectionDialog dialog(session, desk, parent);
+    if (dialog.build()) dialog.exec();
+}
+
+}  // namespace tp::reports::ui
