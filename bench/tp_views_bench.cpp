@@ -252,17 +252,6 @@ void rawDistribution(benchmark::State& state, DataSet& set, Station& st) {
 
 // ---- Preparing a data set ----
 
-std::vector<std::string> userNames(store::Store& store) {
-    check(store.open(TableId::Users), "USERS");
-    store::Cursor c(store::ReadOrder{TableId::Users, ""});
-    std::vector<std::string> names;
-    store::StoredRow r;
-    while (!store.next(c, r))
-        names.push_back(store::fromRow<User>(r.row).UserName);
-    if (names.size() < 3) throw std::runtime_error("too few users in the data set");
-    return names;
-}
-
 void openPrepared(store::Store& s) {
     for (TableId t : {TableId::UserPref, TableId::GroupName, TableId::GroupPeople, TableId::People,
                       TableId::UserAssgn, TableId::SystemPref})
@@ -395,6 +384,8 @@ int main(int argc, char** argv) {
             sizes, all.sets,
             [&users](tp::bench::DataSet& set) {
                 users.push_back(tp::bench::userNames(*set.store));
+                if (users.back().size() < 3)
+                    throw std::runtime_error("too few users in the data set");
                 tp::bench::prepare(set, users.back());
             },
             "tp_views_bench"))

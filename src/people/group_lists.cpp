@@ -62,9 +62,9 @@ std::unique_ptr<ListPresenter> makeGroupListsList(shell::Session& session, shell
         views::selectAction(kSelectTip),
         views::insertAction(kInsertTip),
         views::changeAction(kChangeTip),
-        views::customAction(
-            kDelete, kDeleteTip, [&windows](ListPresenter& l) { deleteGroupList(l, windows); },
-            true, true, true),
+        views::customAction(kDelete, kDeleteTip,
+                            [&windows](ListPresenter& l) { deleteGroupList(l, windows); },
+                            {.inPopup = true}),
         views::closeAction(),
         views::helpAction(),
     };

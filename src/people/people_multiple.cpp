@@ -120,12 +120,13 @@ std::unique_ptr<ListPresenter> makePeopleMultipleList(shell::Session& session,
         {kPersonNumber, field("PersonNumber"), {}, ColumnFormat::Integer, 24, true},
     };
     c.actions = {
-        views::customAction(
-            kOk, kOkTip, [](ListPresenter& l) { l.complete(); }, false, false, false),
-        views::customAction(kTag, kTagTip, toggleTag, true, false, true),
-        views::customAction(kClearAll, kClearAllTip, clearTags, false, false, false),
-        views::customAction(
-            kCancel, {}, [](ListPresenter& l) { l.close(); }, false, false, false),
+        views::customAction(kOk, kOkTip, [](ListPresenter& l) { l.complete(); },
+                            {.needsRecord = false, .changesRecords = false}),
+        views::customAction(kTag, kTagTip, toggleTag, {.changesRecords = false, .inPopup = true}),
+        views::customAction(kClearAll, kClearAllTip, clearTags,
+                            {.needsRecord = false, .changesRecords = false}),
+        views::customAction(kCancel, {}, [](ListPresenter& l) { l.close(); },
+                            {.needsRecord = false, .changesRecords = false}),
         views::helpAction(),
     };
     c.record = views::bindRecord<Person>();

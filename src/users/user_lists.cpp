@@ -57,18 +57,18 @@ int usersField(const char* name) {
 
 // Delete: the highlighted record reloaded with change watching, then the form with Delete.
 views::ListAction deleteThrough(WindowId form, const char* tip, shell::Windows& windows) {
-    return views::customAction(
-        kDelete, tip,
-        [&windows, form](ListPresenter& list) {
-            if (list.loadCurrent()) return;
-            shell::Session& s = list.session();
-            const store::Position at = form == WindowId::UserForm
+    return views::customAction(kDelete, tip,
+                               [&windows, form](ListPresenter& list) {
+                                   if (list.loadCurrent()) return;
+                                   shell::Session& s = list.session();
+                                   const store::Position at =
+                                       form == WindowId::UserForm
                                            ? s.buffers.of<User>().stamp.pos
                                            : s.buffers.of<UserGroup>().stamp.pos;
-            windows.run(form, s, {RequestedAction::Delete, at});
-            list.afterAction();
-        },
-        true, true, true);
+                                   windows.run(form, s, {RequestedAction::Delete, at});
+                                   list.afterAction();
+                               },
+                               {.inPopup = true});
 }
 
 // The highlighted user enters the selection, or leaves it when he is in it.
@@ -122,16 +122,17 @@ std::unique_ptr<ListPresenter> makeUserSelection(shell::Session& session, shell:
     ok.needsRecord = false;
     views::ListAction cancel = views::closeAction();
     cancel.label = kCancel;
-    c.actions = {ok, cancel,
-                 views::customAction(kTagClear, kTagClearTip, toggleTag, true, false, true),
-                 views::customAction(
-                     kClearAll, kClearAllTip,
-                     [](ListPresenter& list) {
-                         list.session().selectedUsers.clear();
-                         list.refresh();
-                     },
-                     false, false, true),
-                 views::helpAction()};
+    c.actions = {
+        ok, cancel,
+        views::customAction(kTagClear, kTagClearTip, toggleTag,
+                            {.changesRecords = false, .inPopup = true}),
+        views::customAction(kClearAll, kClearAllTip,
+                            [](ListPresenter& list) {
+                                list.session().selectedUsers.clear();
+                                list.refresh();
+                            },
+                            {.needsRecord = false, .changesRecords = false, .inPopup = true}),
+        views::helpAction()};
     c.record = noBuffer();
     c.activated = toggleTag;
     return std::make_unique<ListPresenter>(session, windows, std::move(c),
