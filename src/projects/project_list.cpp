@@ -84,9 +84,8 @@ std::unique_ptr<ListPresenter> makeProjectList(shell::Session& session, shell::W
         views::selectAction(kSelectTip),
         views::insertAction(kInsertTip),
         views::changeAction(kChangeTip),
-        views::customAction(
-            kDelete, kDeleteTip, [state](ListPresenter& l) { state->deleteProject(l); }, true,
-            true),
+        views::customAction(kDelete, kDeleteTip,
+                            [state](ListPresenter& l) { state->deleteProject(l); }),
         views::closeAction(),
         views::helpAction(),
     };
