@@ -29,6 +29,9 @@ class Projects : public ::testing::Test {
                           TableId::Assignment, TableId::Reminder, TableId::UserPref})
             ASSERT_TRUE(station->opener.open(t));
         logIn("ann", 0);
+        UserPref prefs;  // every user has his preferences record
+        prefs.UserName = "ann";
+        ASSERT_TRUE(store().add(prefs).ok());
     }
 
     shell::Session& session() { return station->session; }
