@@ -152,14 +152,14 @@ ProjectFormDialog::ProjectFormDialog(shell::Session& session, const shell::Windo
     layout->addWidget(list_);
 
     auto* buttons = new QHBoxLayout;
-    struct Spec {
+    struct ButtonDef {
         const char* text;
         const char* tip;
         const char* name;
         void (ProjectFormPresenter::*action)();
         bool needsRow;
     };
-    const Spec specs[] = {
+    const ButtonDef buttonDefs[] = {
         {"Change/View", "Change or view details of assignment", "changeView",
          &ProjectFormPresenter::changeView, true},
         {"Insert New", "Add new assignment to project", "insertNew",
@@ -172,11 +172,11 @@ ProjectFormDialog::ProjectFormDialog(shell::Session& session, const shell::Windo
         {"Edit Notes", "View or edit notes for this project", "editNotes",
          &ProjectFormPresenter::editNotes, false},
     };
-    for (const Spec& spec : specs) {
-        QPushButton* b = button(tr, spec.text, spec.tip, spec.name, this);
-        connect(b, &QPushButton::clicked, this, [this, action = spec.action] { act(action); });
+    for (const ButtonDef& def : buttonDefs) {
+        QPushButton* b = button(tr, def.text, def.tip, def.name, this);
+        connect(b, &QPushButton::clicked, this, [this, action = def.action] { act(action); });
         buttons->addWidget(b);
-        if (spec.needsRow) rowButtons_.push_back(b);
+        if (def.needsRow) rowButtons_.push_back(b);
     }
     layout->addLayout(buttons);
     const shell::ui::OkCancel okCancel =
