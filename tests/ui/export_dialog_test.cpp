@@ -45,8 +45,9 @@ class ExportDialogTest : public ::testing::Test {
     ExportWindow window{*ui.session, ExportFormat::DBase, folders, 1};
 };
 
+// One step per slice: the window shows the run before it ends, however fast the machine.
 TEST_F(ExportDialogTest, ProgressMovesAndCancelStopsWithNoFileChanged) {
-    ExportDialog dialog(window, nullptr);
+    ExportDialog dialog(window, nullptr, 0);
     EXPECT_EQ(dialog.windowTitle(), "Export data files to DBase III format");
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.tableBar()->value() > 0; }, 60000));
@@ -78,7 +79,7 @@ TEST_F(ExportDialogTest, RunsToTheEndAndCloses) {
 }
 
 TEST_F(ExportDialogTest, EscapeCancelsLikeTheButton) {
-    ExportDialog dialog(window, nullptr);
+    ExportDialog dialog(window, nullptr, 0);
     ASSERT_TRUE(test::showActive(dialog));
     test::pressKey(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());

@@ -20,12 +20,10 @@ namespace {
 
 using shell::ui::toQString;
 
-constexpr int kSliceMs = 30;
-
 }  // namespace
 
-ExportDialog::ExportDialog(ExportWindow& presenter, QWidget* parent)
-    : QDialog(parent), presenter_(presenter) {
+ExportDialog::ExportDialog(ExportWindow& presenter, QWidget* parent, int sliceMs)
+    : QDialog(parent), presenter_(presenter), sliceMs_(sliceMs) {
     shell::ui::nameWindow(*this, "exportWindow", shell::kExportHelpKey, presenter.title());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(toQString(presenter.busyText()), this));
@@ -60,8 +58,8 @@ void ExportDialog::advance() {
     if (!isVisible()) return;
     QElapsedTimer slice;
     slice.start();
-    bool more = true;
-    while (more && slice.elapsed() < kSliceMs)
+    bool more = presenter_.step();
+    while (more && slice.elapsed() < sliceMs_)
         more = presenter_.step();
     showProgress();
     if (more)

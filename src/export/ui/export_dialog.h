@@ -20,7 +20,9 @@ class ExportDialog final : public QDialog {
   public:
     // The presenter must have been opened; the dialog starts the export when it is shown and
     // closes itself when the export is finished or cancelled.
-    ExportDialog(ExportWindow& presenter, QWidget* parent);
+    // `sliceMs`: how long one slice of the run may take before the window updates; a slice runs
+    // at least one step, so 0 updates the window after every step.
+    ExportDialog(ExportWindow& presenter, QWidget* parent, int sliceMs = 30);
 
     QLabel* tableLabel() const { return table_; }
     QProgressBar* tableBar() const { return tableBar_; }
@@ -42,6 +44,7 @@ class ExportDialog final : public QDialog {
     QProgressBar* overallBar_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool started_ = false;
+    int sliceMs_;
 };
 
 // Qt's folder dialog, opening at the proposed folder.
