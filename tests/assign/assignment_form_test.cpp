@@ -196,8 +196,9 @@ TEST_F(AssignmentFormTest, TwoStationsAddingAtOnceNeverShareANumber) {
     std::vector<Long> mine, theirs;
     const auto insertMany = [](Station& st, std::vector<Long>& numbers) {
         st.session.GlobalUser = "ann";
-        // Losing the race three times running asks whether to try again: yes.
-        st.prompter.answers.assign(kEach, kRetry);
+        // Losing the race three times running asks whether to try again: yes, as often as the
+        // other station wins (a loaded machine can let it win many times in a row).
+        st.prompter.answers.assign(100 * kEach, kRetry);
         shell::WindowTable none;
         ScriptedFiles noFiles;
         for (int i = 0; i < kEach; ++i) {
