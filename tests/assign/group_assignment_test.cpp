@@ -188,6 +188,10 @@ TEST_F(GroupAssignmentTest, TwoStationsGivingGroupAndSingleAssignmentsAtOnce) {
     other.session.GlobalUser = "bob";
     tp::test::openTables(*other.store, {TableId::Assignment});
     constexpr int kRounds = 15;
+    // Losing the numbering race three times running asks whether to try again: yes, at both
+    // stations, as often as the other one wins (a loaded machine can let it win many times).
+    answers().assign(100 * kRounds, kRetry);
+    other.prompter.answers.assign(100 * kRounds, kRetry);
     int singleFailures = 0;
     std::thread singles([&] {
         for (int i = 0; i < kRounds; ++i) {
