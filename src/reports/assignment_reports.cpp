@@ -18,34 +18,6 @@ constexpr const char* kIncludeSecondary = "Include Secondary";
 constexpr const char* kSummaryFormat = "Summary Format";
 // translated-texts end
 
-// The order of the Assignments Due report for a ListBy value; stored order for the others.
-std::string dueKey(Byte listBy) {
-    switch (listBy) {
-        case 1:
-            return "DUEDATE_KEY";
-        case 2:
-            return "PRIORITY_KEY";
-        case 3:
-            return "PERSONDATE_KEY";
-        case 6:
-            return "NAME_KEY";
-        default:
-            return {};
-    }
-}
-
-// Restricts an assignment source to the user's own assignments, for a user without View All.
-void ownAssignmentsOnly(const ReportContext& c, RecordSource& source) {
-    if (c.viewer.switches.viewAll != 0) return;
-    source.filter += " AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";
-    const std::string& key = source.order.key;
-    const store::TableDef& def = store::tableDef(TableId::Assignment);
-    if (key.empty() || !def.findPath(key + "/OPEN_PERSON") || !def.findPath(key + "/OPEN_USER"))
-        return;
-    source.slices = {{key + "/OPEN_PERSON", {c.viewer.user}},
-                     {key + "/OPEN_USER", {c.viewer.user}}};
-}
-
 void summaryLine(const ReportContext& c, const Assignment& a, float w, Band& band) {
     band.line(FontRole::Body)
         .cell(0, w * 0.5f - 4, a.Name)
@@ -61,10 +33,10 @@ ReportDefinition assignmentsDue(std::shared_ptr<ReportContext> c, bool summary) 
     const Translator& tr = c->tr;
     ReportDefinition d;
     d.tables = {TableId::Assignment, TableId::ProjAssgn};
-    d.source.order = {TableId::Assignment, dueKey(c->options.ListBy)};
+    d.source.order = {TableId::Assignment, parts::dueKey(c->options.ListBy)};
     d.source.filter = summary ? "ASS:CloseDate = 0 AND ASS:DueDate <= EndDate"
                               : "ASS:CloseDate = 0 AND ASS:DueDate <= Today() ";
-    ownAssignmentsOnly(*c, d.source);
+    parts::ownAssignmentsOnly(*c, d.source, true);
     d.source.bindings = parts::bindings(*c);
     d.frame = parts::frame(
         *c, tr.translate("Assignemnts Due Now or Earlier") + " " + parts::date(*c, c->today));

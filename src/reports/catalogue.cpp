@@ -16,7 +16,9 @@ ReportContext reportContext(shell::Session& session, DateText shortDate) {
                          std::move(shortDate),
                          PageSize::a4(),
                          session.buffers.of<Assignment>().record.AssignNumber,
-                         session.buffers.of<Person>().record.PersonNumber};
+                         session.buffers.of<Person>().record,
+                         session.buffers.of<GroupList>().record,
+                         session.buffers.of<Project>().record};
 }
 
 ReportDefinition makeReport(ReportKind kind, ReportContext& context) {
@@ -36,6 +38,26 @@ ReportDefinition makeReport(ReportKind kind, ReportContext& context) {
             return addressBook(c, true);
         case ReportKind::AddressBookByLastName:
             return addressBook(c, false);
+        case ReportKind::LookForwardGeneral:
+            return lookForward(c, Scope::General);
+        case ReportKind::LookForwardPerson:
+            return lookForward(c, Scope::Person);
+        case ReportKind::LookForwardGroup:
+            return lookForward(c, Scope::Group);
+        case ReportKind::HistoryGeneral:
+            return history(c, Scope::General);
+        case ReportKind::HistoryPerson:
+            return history(c, Scope::Person);
+        case ReportKind::HistoryGroup:
+            return history(c, Scope::Group);
+        case ReportKind::ProjectSummary:
+            return project(c, true);
+        case ReportKind::ProjectFull:
+            return project(c, false);
+        case ReportKind::ProjectAll:
+            return allProjects(c);
+        case ReportKind::PeopleInGroupList:
+            return groupMembers(c);
     }
     return {};
 }

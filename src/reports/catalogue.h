@@ -20,6 +20,16 @@ enum class ReportKind {
     PersonInformation,
     AddressBookByShortName,
     AddressBookByLastName,
+    LookForwardGeneral,
+    LookForwardPerson,
+    LookForwardGroup,
+    HistoryGeneral,
+    HistoryPerson,
+    HistoryGroup,
+    ProjectSummary,
+    ProjectFull,
+    ProjectAll,
+    PeopleInGroupList,
 };
 
 // A day number in the short date format of the program's locale (never called with 0).
@@ -37,11 +47,14 @@ struct ReportContext {
     DateText shortDate;
     PageSize pageSize = PageSize::a4();  // the printer's page
     Long assignNumber = 0;               // Assignment Details: the assignment printed
-    Long personNumber = 0;               // Person Information: the person printed
+    // The person printed (Person Information) or chosen (Look Forward and History of a person).
+    Person person;
+    GroupList group;  // the group list chosen or printed
+    Project project;  // the project chosen
 };
 
 // The context of the session's logged-in user, report options and record buffers (the
-// assignment and person held there are the ones their reports print).
+// assignment, person, group list and project held there are the ones their reports print).
 ReportContext reportContext(shell::Session& session, DateText shortDate);
 
 ReportDefinition makeReport(ReportKind kind, ReportContext& context);

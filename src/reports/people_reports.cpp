@@ -1,6 +1,6 @@
 // The reports on people: Person Information (one person, with the comments the person form asked
 // for) and the address book by short name or by last name, which prints each person the printed
-// address book's rule lets the user see.
+// address book's rule lets the user see, and the members of one group list.
 #include "reports/definitions.h"
 #include "reports/report_parts.h"
 #include "users/report_rights.h"
@@ -25,6 +25,8 @@ constexpr const char* kShortNameInfo = "Short Name";
 constexpr const char* kPhoneNumber = "Phone Number:";
 constexpr const char* kEmailAddress = "E-mail Address";
 constexpr const char* kMailingAddress = "Mailing Address";
+constexpr const char* kGroupTitle = "People in Group List:";
+constexpr const char* kOrganizationColumn = "Organization";
 // translated-texts end
 
 // A caption and its value on the band's current line.
@@ -79,7 +81,7 @@ ReportDefinition personInformation(std::shared_ptr<ReportContext> c) {
     d.source.order = {TableId::People, "PERSONNUMBER_KEY"};
     d.source.filter = "PEO:PersonNumber = SavedPersonNumber";
     d.source.bindings = parts::bindings(*c);
-    d.source.bindings.set("SavedPersonNumber", std::int64_t{c->personNumber});
+    d.source.bindings.set("SavedPersonNumber", std::int64_t{c->person.PersonNumber});
     d.frame = parts::frame(*c, c->tr.translate("Person Information"));
     d.print = [c](const store::StoredRow& row, PageComposer& composer) {
         const Person p = store::fromRow<Person>(row.row);
@@ -128,6 +130,43 @@ ReportDefinition addressBook(std::shared_ptr<ReportContext> c, bool byShortName)
     d.print = [c, byShortName](const store::StoredRow& row, PageComposer& composer) {
         addressEntry(c->tr, store::fromRow<Person>(row.row), byShortName, composer.width(),
                      composer);
+    };
+    return d;
+}
+
+ReportDefinition groupMembers(std::shared_ptr<ReportContext> c) {
+    const Translator& tr = c->tr;
+    ReportDefinition d;
+    d.tables = {TableId::GroupPeople, TableId::People};
+    d.source.order = {TableId::GroupPeople, "GROUPNAME_KEY"};
+    // By number, not by name: another user's group list of the same name has other members.
+    d.source.filter = "GRP:GroupNumber = ReportGroup";
+    d.source.bindings = parts::bindings(*c);
+    d.source.bindings.set("ReportGroup", std::int64_t{c->group.GroupNumber});
+    d.frame = parts::frame(*c, tr.translate(kGroupTitle) + " " + c->group.GroupName);
+    const float w = parts::width(*c);
+    d.frame.columns.line(FontRole::Heading)
+        .cell(0, w * 0.35f - 4, tr.translate(kLastName))
+        .cell(w * 0.35f, w * 0.3f - 4, tr.translate(kFirstName))
+        .cell(w * 0.65f, w * 0.35f, tr.translate(kOrganizationColumn));
+    // The member's person, looked up by the check for the entry it accepted; a member whose
+    // person is gone is left out.
+    auto joined = std::make_shared<Person>();
+    d.accept = parts::check<GroupPeople>([c, joined](const GroupPeople& member) {
+        joined->PersonNumber = member.PersonNumber;
+        const store::Error e = c->store.get("PERSONNUMBER_KEY", *joined);
+        if (e.code == store::kNoRecord) return Acceptance::no();
+        if (e) return Acceptance{false, e, store::tableDef(TableId::People).label};
+        return Acceptance::yes();
+    });
+    d.print = [joined](const store::StoredRow&, PageComposer& composer) {
+        const float w = composer.width();
+        Band band;
+        band.line(FontRole::Body)
+            .cell(0, w * 0.35f - 4, joined->LastName)
+            .cell(w * 0.35f, w * 0.3f - 4, joined->FirstName)
+            .cell(w * 0.65f, w * 0.35f, joined->Organization);
+        composer.add(band);
     };
     return d;
 }

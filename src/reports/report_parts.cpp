@@ -14,9 +14,41 @@ constexpr int kProjectsPage = 16;
 constexpr const char* kGeneralComments = "General Comments:";
 constexpr const char* kConfidentialComments = "Confidential Comments";
 constexpr const char* kAssigneeComments = "Assignee Comments";
+constexpr const char* kDue = "Due";
+constexpr const char* kDueDate = "Due Date:";
+constexpr const char* kAssigned = "Assigned:";
+constexpr const char* kDateAssigned = "Date Assigned";
+constexpr const char* kConcluded = "Concluded";
 // translated-texts end
 
 }  // namespace
+
+std::string dueKey(Byte listBy) {
+    switch (listBy) {
+        case 1:
+            return "DUEDATE_KEY";
+        case 2:
+            return "PRIORITY_KEY";
+        case 3:
+            return "PERSONDATE_KEY";
+        case 6:
+            return "NAME_KEY";
+        default:
+            return {};
+    }
+}
+
+void ownAssignmentsOnly(const ReportContext& c, RecordSource& source, bool open) {
+    if (c.viewer.switches.viewAll != 0) return;
+    source.filter += " AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";
+    const std::string& key = source.order.key;
+    const store::TableDef& def = store::tableDef(store::TableId::Assignment);
+    if (!open || key.empty() || !def.findPath(key + "/OPEN_PERSON") ||
+        !def.findPath(key + "/OPEN_USER"))
+        return;
+    source.slices = {{key + "/OPEN_PERSON", {c.viewer.user}},
+                     {key + "/OPEN_USER", {c.viewer.user}}};
+}
 
 std::string date(const ReportContext& context, Long day) {
     return day == 0 ? std::string() : context.shortDate(day);
@@ -57,9 +89,11 @@ void comments(const ReportContext& context, PageComposer& composer, Comments whi
     composer.addText(caption, textX, text);
 }
 
-FullBlock::FullBlock(std::shared_ptr<const ReportContext> context, bool generalAndAssignee)
+FullBlock::FullBlock(std::shared_ptr<const ReportContext> context, bool generalAndAssignee,
+                     BlockDates dates)
     : context_(std::move(context)),
       generalAndAssignee_(generalAndAssignee),
+      dates_(dates),
       projects_(store::ReadOrder{store::TableId::ProjAssgn, "ASSIGNMENT_KEY"}) {}
 
 std::string FullBlock::projectsOf(Long assignNumber) {
@@ -92,16 +126,22 @@ void FullBlock::print(const Assignment& a, PageComposer& composer) {
         .cell(value, w - value - 120, a.Name)
         .cell(w - 116, 60, tr.translate("Priority:"), FontRole::Heading)
         .cell(w - 52, 52, std::to_string(a.Priority));
+    const bool plain = dates_ == BlockDates::Plain;
     block.line(FontRole::Body)
         .cell(0, value - 4, tr.translate("Person"), FontRole::Heading)
         .cell(value, half - value - 4, a.Person)
-        .cell(half, value - 4, tr.translate("Due Date:"), FontRole::Heading)
+        .cell(half, value - 4, tr.translate(dates_ == BlockDates::History ? kDue : kDueDate),
+              FontRole::Heading)
         .cell(half + value, half - value, date(c, a.DueDate));
     block.line(FontRole::Body)
-        .cell(0, value - 4, tr.translate("Date Assigned"), FontRole::Heading)
+        .cell(0, value - 4, tr.translate(plain ? kDateAssigned : kAssigned), FontRole::Heading)
         .cell(value, half - value - 4, date(c, a.AssignedDate))
         .cell(half, value - 4, tr.translate("Assigned by"), FontRole::Heading)
         .cell(half + value, half - value, a.UserName);
+    if (!plain)
+        block.line(FontRole::Body)
+            .cell(half, value - 4, tr.translate(kConcluded), FontRole::Heading)
+            .cell(half + value, half - value, date(c, a.CloseDate));
     const std::vector<std::string> projects =
         wrapText(projectsOf(a.AssignNumber), w - value, FontRole::Body);
     block.line(FontRole::Body).cell(0, value - 4, tr.translate("Projects:"), FontRole::Heading);

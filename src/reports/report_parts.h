@@ -19,6 +19,13 @@ PageFrame frame(const ReportContext& context, std::string title);
 // The session's bindings with the report options filters refer to (StartDate, EndDate,
 // Secondary, ConfComms, GenComms).
 store::FilterBindings bindings(const ReportContext& context);
+// The order of the reports that list open assignments due by a date (Assignments Due, Look
+// Forward (General)) for a ListBy value: a key name, empty for the store's order.
+std::string dueKey(Byte listBy);
+// Restricts an assignment source to the user's own assignments for a user without View All: the
+// filter says so, and where the source reads open assignments only (`open`) and its key has the
+// user's slices, only those records are read.
+void ownAssignmentsOnly(const ReportContext& context, RecordSource& source, bool open);
 // A record check that decodes the row into its record type first.
 template <class T, class F>
 std::function<Acceptance(const store::StoredRow&)> check(F f) {
@@ -32,10 +39,15 @@ enum class Comments { General, Confidential, Assignee };
 void comments(const ReportContext& context, PageComposer& composer, Comments which, float captionX,
               float textX, const std::string& text);
 
+// The dates a full block shows: assigned and due; in the History reports "Assigned:", "Due" and
+// "Concluded"; in the project reports "Assigned:", "Due Date:" and "Concluded".
+enum class BlockDates { Plain, History, Project };
+
 // The full block of one assignment: its fields, its projects and the comments the options ask
 // for. `generalAndAssignee` prints those two comments whatever the options say.
 struct FullBlock {
-    FullBlock(std::shared_ptr<const ReportContext> context, bool generalAndAssignee);
+    FullBlock(std::shared_ptr<const ReportContext> context, bool generalAndAssignee,
+              BlockDates dates = BlockDates::Plain);
     void print(const Assignment& assignment, PageComposer& composer);
 
   private:
@@ -43,6 +55,7 @@ struct FullBlock {
 
     std::shared_ptr<const ReportContext> context_;
     bool generalAndAssignee_;
+    BlockDates dates_;
     store::Cursor projects_;  // PROJASSGN in ASSIGNMENT_KEY order; copies share its query
     std::vector<store::StoredRow> page_;
 };

@@ -12,6 +12,14 @@ namespace tp::users {
 bool reportShowsAssignment(const Viewer& viewer, const Assignment& assignment);
 // The confidential comments of the assignment print: asked for, and the user gave it.
 bool reportPrintsConfidential(const Viewer& viewer, const Assignment& assignment, bool asked);
+// The History (Person) rule for an assignment the user does not see by reportShowsAssignment:
+// it prints unless its person is another user's Private person, or a User whose assignments
+// the user may not view (USERVIEW).
+Verdict reportShowsPersonsAssignments(const Viewer& viewer, const Person& person,
+                                      RightsLookup& lookup);
+// The project reports' rule: a Private project prints for its owner only, a Limited one for the
+// users PROJUSER names; neither View All nor the access level widens it.
+Verdict reportShowsProject(const Viewer& viewer, const Project& project, RightsLookup& lookup);
 // The printed address book's rule: unless View All is set, a Private person prints only for its
 // owner and a Limited one only for the users its PEOUSER rows name.
 Verdict addressBookPrints(const Viewer& viewer, const Person& person, RightsLookup& lookup);

@@ -136,17 +136,6 @@ std::vector<ListColumn> columnsOf(ViewScope scope) {
     return {name, person, priority, assigned, due, closed, secondary, number};
 }
 
-// The period as the store's filter: the same test as inPeriod, for one tab.
-std::string periodFilter(bool byConclusion) {
-    const std::string repeating = "ASS:RepeatType <> 'No Repeats'";
-    const std::string running = "(" + repeating +
-                                " AND ASS:AssignedDate <= HistEnd AND (ASS:CloseDate = 0 OR "
-                                "ASS:CloseDate >= HistStart))";
-    const std::string field = byConclusion ? "ASS:CloseDate" : "ASS:AssignedDate";
-    return "(" + running + " OR (ASS:RepeatType = 'No Repeats' AND " + field +
-           " >= HistStart AND " + field + " <= HistEnd))";
-}
-
 bool isTextField(const std::string& key) {
     const store::TableDef& def = store::tableDef(TableId::Assignment);
     const store::KeyDef* k = def.findKey(key);
@@ -165,7 +154,7 @@ void chooseReads(ListPresenter& l, const HistoryState& s) {
     const auto& orders = l.config().definition.orders;
     for (int i = 0; i < static_cast<int>(orders.size()); ++i) {
         const SortOrder& order = orders[static_cast<std::size_t>(i)];
-        std::string filter = periodFilter(order.tab == kByConcluded);
+        std::string filter = periodFilter(order.tab == kByConcluded, "HistStart", "HistEnd");
         std::vector<std::string> range;
         if (s.scope == ViewScope::Person) {
             filter = "UPPER(ASS:Person) = UPPER(LocalPerson) AND " + filter;
@@ -193,12 +182,26 @@ const char* historyTitle(ViewScope scope) {
     return kGeneralTitle;
 }
 
+bool inPeriod(std::int64_t start, std::int64_t end, bool repeating, std::int64_t assigned,
+              std::int64_t closed, bool byConclusion) {
+    if (repeating) return assigned <= end && (closed == 0 || closed >= start);
+    const std::int64_t day = byConclusion ? closed : assigned;
+    return day >= start && day <= end;
+}
+
 bool inPeriod(const HistoryState& s, bool repeating, std::int64_t assigned, std::int64_t closed,
               bool byConclusion) {
-    if (s.start == 0 || s.end == 0) return false;
-    if (repeating) return assigned <= s.end && (closed == 0 || closed >= s.start);
-    const std::int64_t day = byConclusion ? closed : assigned;
-    return day >= s.start && day <= s.end;
+    return s.start != 0 && s.end != 0 &&
+           inPeriod(s.start, s.end, repeating, assigned, closed, byConclusion);
+}
+
+std::string periodFilter(bool byConclusion, const std::string& start, const std::string& end) {
+    const std::string repeating = "ASS:RepeatType <> 'No Repeats'";
+    const std::string running = "(" + repeating + " AND ASS:AssignedDate <= " + end +
+                                " AND (ASS:CloseDate = 0 OR ASS:CloseDate >= " + start + "))";
+    const std::string field = byConclusion ? "ASS:CloseDate" : "ASS:AssignedDate";
+    return "(" + running + " OR (ASS:RepeatType = 'No Repeats' AND " + field + " >= " + start +
+           " AND " + field + " <= " + end + "))";
 }
 
 void HistoryView::setSecondary(bool include) {

@@ -25,9 +25,15 @@ struct HistoryState {
 const char* historyTitle(ViewScope scope);
 
 // Whether an assignment made on `assigned`, closed on `closed` (0: open), repeating or not, lies
-// in the period as the tab reads it (`byConclusion`: the "By Date Concluded" tab).
+// in the period from `start` to `end` (`byConclusion`: the conclusion date counts for a
+// non-repeating one, else the date assigned). A start of 0 reaches back to the beginning.
+bool inPeriod(std::int64_t start, std::int64_t end, bool repeating, std::int64_t assigned,
+              std::int64_t closed, bool byConclusion);
+// The same in the window, as the tab reads it: nothing is in a period with a date missing.
 bool inPeriod(const HistoryState& state, bool repeating, std::int64_t assigned, std::int64_t closed,
               bool byConclusion);
+// The period test as a store filter over the bound names `start` and `end`.
+std::string periodFilter(bool byConclusion, const std::string& start, const std::string& end);
 
 struct HistoryView {
     std::unique_ptr<ListPresenter> list;  // handed to the window that shows it

@@ -9,15 +9,6 @@
 namespace tp::reports::test {
 namespace {
 
-// The names among `names` that the text holds, in the order the text holds them.
-std::vector<std::string> order(const std::string& text, std::vector<std::string> names) {
-    std::erase_if(names, [&](const std::string& n) { return text.find(n) == std::string::npos; });
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        return text.find(a) < text.find(b);
-    });
-    return names;
-}
-
 const std::vector<std::string> kDueNames = {"Write report", "Call client", "Plan budget",
                                             "Admin task",   "Future task", "Closed task"};
 
@@ -58,10 +49,7 @@ TEST_F(AssignmentsDueTest, SummaryShowsTitleCaptionsAndOneLinePerAssignment) {
     EXPECT_EQ(linesWith(t, "Write report").at(0), "Write report 2 ANNE 2026-03-08");
     EXPECT_EQ(linesWith(t, "Printed On").at(0), "Printed On 2026-03-10 Page: 1 of 1");
     // Boxes: Include Secondary and Summary Format are both crossed.
-    int ticked = 0;
-    for (const PageItem& item : pages.at(0).items)
-        ticked += item.ticked ? 1 : 0;
-    EXPECT_EQ(ticked, 2);
+    EXPECT_EQ(tickedBoxes(), 2);
 }
 
 TEST_F(AssignmentsDueTest, EveryListByOrdersAsItsKey) {

@@ -8,18 +8,6 @@
 namespace tp::reports::test {
 namespace {
 
-Person person(const char* shortName, const char* last, const char* first, const char* type,
-              const char* owner, Long number) {
-    Person p;
-    p.ShortName = shortName;
-    p.LastName = last;
-    p.FirstName = first;
-    p.Type = type;
-    p.User = owner;
-    p.PersonNumber = number;
-    return p;
-}
-
 TEST_F(ReportTest, PersonInformationPrintsTheFormsPersonWithTheCommentsAsked) {
     Person p = person("JDOE", "Doe", "John", "Open", "ANNE", 104);
     p.PositionHeld = "Buyer";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "reports/catalogue.h"
 #include "shell/startup.h"
 #include "shell/translation.h"
+#include "shell/windows.h"
 #include "support/iso_date.h"
 #include "support/station_harness.h"
 #include "support/store_fixture.h"
@@ -23,6 +25,27 @@ using store::TableId;
 
 using tp::test::isoDate;
 
+// The names among `names` that the text holds, in the order the text holds them.
+inline std::vector<std::string> order(const std::string& text, std::vector<std::string> names) {
+    std::erase_if(names, [&](const std::string& n) { return text.find(n) == std::string::npos; });
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return text.find(a) < text.find(b);
+    });
+    return names;
+}
+
+inline Person person(const char* shortName, const char* last, const char* first, const char* type,
+                     const char* owner, Long number) {
+    Person p;
+    p.ShortName = shortName;
+    p.LastName = last;
+    p.FirstName = first;
+    p.Type = type;
+    p.User = owner;
+    p.PersonNumber = number;
+    return p;
+}
+
 class ReportTest : public ::testing::Test {
   protected:
     ReportTest()
@@ -30,9 +53,11 @@ class ReportTest : public ::testing::Test {
         EXPECT_EQ(english.initTranslator("En_tplm.ltf", shell::FileChoice::AsNamed), 0);
         station = std::make_unique<shell::test::Station>(folder.path(), &english);
         station->start();
-        tp::test::openTables(*station->store,
-                             {TableId::Assignment, TableId::ProjAssgn, TableId::Reminder,
-                              TableId::People, TableId::PeoUser, TableId::Project});
+        tp::test::openTables(
+            *station->store,
+            {TableId::Assignment, TableId::ProjAssgn, TableId::Reminder, TableId::People,
+             TableId::PeoUser, TableId::Project, TableId::ProjUser, TableId::GroupName,
+             TableId::GroupPeople, TableId::UserView});
         login("ANNE", 0);
     }
 
@@ -80,6 +105,21 @@ class ReportTest : public ::testing::Test {
         failure = r.failure();
         return status;
     }
+    // The names among `names` the report prints, sorted; none when it had nothing to print.
+    std::vector<std::string> printedNames(ReportKind kind, const std::vector<std::string>& names) {
+        const RunStatus status = run(kind);
+        EXPECT_TRUE(status == RunStatus::Finished || status == RunStatus::NothingToPrint);
+        std::vector<std::string> got = order(pagesText(pages), names);
+        std::sort(got.begin(), got.end());
+        return got;
+    }
+    // The option boxes crossed on the first page.
+    int tickedBoxes() const {
+        int ticked = 0;
+        for (const PageItem& item : pages.at(0).items)
+            ticked += item.ticked ? 1 : 0;
+        return ticked;
+    }
     // The text of every page, pages separated by a form feed.
     std::string text(ReportKind kind) {
         EXPECT_EQ(run(kind), RunStatus::Finished);
@@ -87,6 +127,7 @@ class ReportTest : public ::testing::Test {
     }
 
     tp::test::TempFolder folder;
+    shell::WindowTable windows;  // the choosing windows a test registers
     shell::FileTranslator english;
     std::unique_ptr<shell::test::Station> station;
     std::vector<Assignment> added;

@@ -174,6 +174,8 @@ void DesktopWindows::Parts::registerWindows() {
              [](const Session&) { return reports::ReportKind::AssignmentDetails; }},
             {WindowId::PersonReport,
              [](const Session&) { return reports::ReportKind::PersonInformation; }},
+            {WindowId::GroupListReport,
+             [](const Session&) { return reports::ReportKind::PeopleInGroupList; }},
         };
     for (const auto& [id, kind] : reportWindows)
         modal(id, [kind](Session& s, const WindowRequest&, QWidget* parent) {
@@ -270,7 +272,7 @@ void DesktopWindows::connectFrame() {
             reports::ui::runReportWindow(p.session, kind, &p.frame);
         });
     f.connectAction(frame::kReports,
-                    [&p] { reports::ui::runReportSelection(p.session, &p.frame); });
+                    [&p] { reports::ui::runReportSelection(p.session, p.table, &p.frame); });
     f.connectAction(frame::kUnseenAssignments, [&p] {
         views::ui::showListWindow(p.frame, views::makeUnseenList(p.session, p.table));
     });

@@ -63,19 +63,21 @@ void presetPrinter(shell::Session& session, QPrinter& printer) {
     if (name && !name->empty()) printer.setPrinterName(toQString(*name));
 }
 
-void saveAsPdf(shell::Session& session, const std::vector<Page>& pages, const PageSize& size,
+// True when the file was written.
+bool saveAsPdf(shell::Session& session, const std::vector<Page>& pages, const PageSize& size,
                QWidget* parent) {
     const Translator& tr = session.translator;
     shell::ui::QtFileChooser files(parent);
     const auto path =
         files.chooseSaveFile({tr.translate(kPdfTitle), {{tr.translate(kPdfType), "*.pdf"}}});
-    if (!path) return;
+    if (!path) return false;
     QString error;
-    if (writePdf(pages, size, toQString(path->string()), &error)) return;
+    if (writePdf(pages, size, toQString(path->string()), &error)) return true;
     MessageBox box;
     box.text =
         mergeString(tr.translate(kPdfNotWritten), {path->string()}) + "\n" + toStdString(error);
     session.prompter.show(box);
+    return false;
 }
 
 class DesktopOutputs final : public ReportOutputs {
@@ -90,6 +92,7 @@ class DesktopOutputs final : public ReportOutputs {
                           parent_);
     }
     bool print(const std::vector<Page>& pages, const PageSize& size) override {
+        if (desk_.toPdf) return saveAsPdf(session_, pages, size, parent_);
         QPrinter printer(QPrinter::HighResolution);
         presetPrinter(session_, printer);
         if (!desk_.choosePrinter(printer, parent_)) return false;

@@ -18,6 +18,8 @@ struct ReportDesk {
     std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
     // Shows the preview; true when the user chose Print. Null: the Report Preview window.
     std::function<bool(const std::vector<Page>&, const PageSize&, QWidget* parent)> preview;
+    // The pages go to a PDF file chosen by the user instead of the printer.
+    bool toPdf = false;
 };
 
 // Qt's print dialog.

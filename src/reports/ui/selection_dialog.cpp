@@ -1,13 +1,17 @@
 // The selection window's widgets, rearranged from the presenter's type table after every choice.
-// The date entries and the person, group and project selectors come with the reports that use
-// them; the types of those reports are shown disabled until then.
+// A selector entry takes a typed name when Return is pressed (or at Print), its "..." opens the
+// choosing window; a date entry takes a typed date when it is left, "Cal" the calendar's date.
+// "Save as PDF" and "Print to File" each replace the printer, so ticking one clears the other.
 #include "reports/ui/selection_dialog.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
@@ -22,6 +26,7 @@ namespace tp::reports::ui {
 namespace {
 
 using shell::ui::toQString;
+using shell::ui::toStdString;
 
 // translated-texts begin
 constexpr const char* kTitle = "Report Selection";
@@ -52,12 +57,23 @@ constexpr const char* kPreview[2] = {"Preview Report", "Preview report before pr
 constexpr const char* kDueNow[2] = {"Include Due Now", "Include assignments that are already due"};
 constexpr const char* kOpenOnly[2] = {"Open Only",
                                       "Do not inlcude any assignments that are concluded"};
+constexpr const char* kSelectors[3][3] = {
+    {"Person", "Short name of person", "Look up person"},
+    {"Group", "Name of group", "Look up group"},
+    {"Project", "Name of project", "Look up project"},
+};
+constexpr const char* kLookUp = "...";
+constexpr const char* kStartDate = "Start Date";
+constexpr const char* kEndDate = "End Date";
+constexpr const char* kCal = "Cal";
+constexpr const char* kToPdf[2] = {"Save as PDF", "Save the report as a PDF file"};
 constexpr const char* kPrint = "Print";
 constexpr const char* kCancel = "Cancel";
 constexpr const char* kHelp = "Help";
 // translated-texts end
 
 constexpr std::string_view kHelpKey = "~Report_Selection_Window";
+constexpr int kSelectorLengths[3] = {15, 20, 30};
 
 // A check box bound to one 0/1 report option.
 QCheckBox* optionBox(const Translator& tr, const char* const (&text)[2], Byte& option,
@@ -74,8 +90,9 @@ QCheckBox* optionBox(const Translator& tr, const char* const (&text)[2], Byte& o
 
 class SelectionDialog final : public QDialog {
   public:
-    SelectionDialog(shell::Session& session, const ReportDesk& desk, QWidget* parent)
-        : QDialog(parent), session_(session), desk_(desk), presenter_(session) {}
+    SelectionDialog(shell::Session& session, shell::Windows& windows, const ReportDesk& desk,
+                    QWidget* parent)
+        : QDialog(parent), session_(session), desk_(desk), presenter_(session, windows) {}
     // The window's options end with it.
     ~SelectionDialog() override { presenter_.close(); }
 
@@ -84,6 +101,13 @@ class SelectionDialog final : public QDialog {
   private:
     void refresh();
     void print();
+    // The selector rows, each an entry with its "..." button.
+    QWidget* selectorRow(int which, QWidget* parent);
+    bool choose(int which, const QString& typed, bool always);
+    QString chosen(int which) const;
+    // A date group: the entry shows the option in the long date format.
+    QGroupBox* dateGroup(const char* title, const char* name, Long& option,
+                         bool (SelectionPresenter::*lookUp)());
 
     shell::Session& session_;
     const ReportDesk& desk_;
@@ -96,6 +120,14 @@ class SelectionDialog final : public QDialog {
     QCheckBox* confidential_ = nullptr;
     QCheckBox* dueNow_ = nullptr;
     QCheckBox* openOnly_ = nullptr;
+    QCheckBox* toFile_ = nullptr;
+    QCheckBox* toPdf_ = nullptr;
+    QWidget* selectors_[3] = {};
+    QLineEdit* entries_[3] = {};
+    QGroupBox* start_ = nullptr;
+    QGroupBox* end_ = nullptr;
+    QLineEdit* startEntry_ = nullptr;
+    QLineEdit* endEntry_ = nullptr;
 };
 
 bool SelectionDialog::build() {
@@ -112,7 +144,6 @@ bool SelectionDialog::build() {
     for (int t = 0; t < kReportTypes; ++t) {
         auto* radio = new QRadioButton(toQString(tr.translate(kTypes[t][0])), typeGroup);
         radio->setToolTip(toQString(tr.translate(kTypes[t][1])));
-        radio->setEnabled(SelectionPresenter::available(static_cast<ReportType>(t)));
         types_->addButton(radio, t);
         typeLayout->addWidget(radio);
     }
@@ -154,7 +185,27 @@ bool SelectionDialog::build() {
     columns->addLayout(middle);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(optionBox(tr, kToFile, o.PrintToFile, changed, this));
+    for (int i = 0; i < 3; ++i)
+        right->addWidget(selectorRow(i, this));
+    start_ = dateGroup(kStartDate, "startDate", o.StartDate, &SelectionPresenter::lookUpStart);
+    startEntry_ = start_->findChild<QLineEdit*>();
+    right->addWidget(start_);
+    end_ = dateGroup(kEndDate, "endDate", o.EndDate, &SelectionPresenter::lookUpEnd);
+    endEntry_ = end_->findChild<QLineEdit*>();
+    right->addWidget(end_);
+    toFile_ = optionBox(tr, kToFile, o.PrintToFile, changed, this);
+    toFile_->setObjectName(QStringLiteral("printToFile"));
+    right->addWidget(toFile_);
+    toPdf_ = new QCheckBox(toQString(tr.translate(kToPdf[0])), this);
+    toPdf_->setObjectName(QStringLiteral("saveAsPdf"));
+    toPdf_->setToolTip(toQString(tr.translate(kToPdf[1])));
+    connect(toPdf_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) toFile_->setChecked(false);
+    });
+    connect(toFile_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) toPdf_->setChecked(false);
+    });
+    right->addWidget(toPdf_);
     right->addWidget(optionBox(tr, kPreview, o.Preview, changed, this));
     dueNow_ = optionBox(tr, kDueNow, o.IncludeDueNow, changed, this);
     right->addWidget(dueNow_);
@@ -186,19 +237,100 @@ void SelectionDialog::refresh() {
     include_->setVisible(presenter_.includeShown());
     dueNow_->setEnabled(l.dueNow);
     openOnly_->setEnabled(l.openOnly);
+    for (int i = 0; i < 3; ++i)
+        selectors_[i]->setVisible(static_cast<int>(l.selector) == i + 1);
+    start_->setVisible(l.startDate);
+    end_->setVisible(l.endDate);
+}
+
+QWidget* SelectionDialog::selectorRow(int which, QWidget* parent) {
+    const Translator& tr = session_.translator;
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(toQString(tr.translate(kSelectors[which][0])), row);
+    auto* entry = new QLineEdit(row);
+    static const char* const kNames[3] = {"person", "group", "project"};
+    entry->setObjectName(QString::fromLatin1(kNames[which]));
+    entry->setMaxLength(kSelectorLengths[which]);
+    entry->setToolTip(toQString(tr.translate(kSelectors[which][1])));
+    label->setBuddy(entry);
+    auto* button = new QPushButton(toQString(tr.translate(kLookUp)), row);
+    button->setObjectName(QString::fromLatin1(kNames[which]) + QStringLiteral("LookUp"));
+    button->setToolTip(toQString(tr.translate(kSelectors[which][2])));
+    button->setAutoDefault(false);
+    layout->addWidget(label);
+    layout->addWidget(entry, 1);
+    layout->addWidget(button);
+    connect(entry, &QLineEdit::returnPressed, this, [this, which, entry] {
+        if (!entry->text().trimmed().isEmpty()) choose(which, entry->text(), false);
+    });
+    connect(button, &QPushButton::clicked, this,
+            [this, which, entry] { choose(which, entry->text(), true); });
+    selectors_[which] = row;
+    entries_[which] = entry;
+    return row;
+}
+
+bool SelectionDialog::choose(int which, const QString& typed, bool always) {
+    const std::string text = toStdString(typed);
+    const bool taken = which == 0   ? presenter_.choosePerson(text, always)
+                       : which == 1 ? presenter_.chooseGroup(text, always)
+                                    : presenter_.chooseProject(text, always);
+    entries_[which]->setText(chosen(which));
+    return taken;
+}
+
+QString SelectionDialog::chosen(int which) const {
+    return toQString(which == 0   ? presenter_.person()
+                     : which == 1 ? presenter_.group()
+                                  : presenter_.project());
+}
+
+QGroupBox* SelectionDialog::dateGroup(const char* title, const char* name, Long& option,
+                                      bool (SelectionPresenter::*lookUp)()) {
+    const Translator& tr = session_.translator;
+    auto* group = new QGroupBox(toQString(tr.translate(title)), this);
+    auto* layout = new QHBoxLayout(group);
+    const shell::ui::DateEntry d = shell::ui::dateEntry({}, tr.translate(kCal), group);
+    d.entry->setObjectName(QString::fromLatin1(name));
+    d.entry->setText(shell::ui::longDateText(option));
+    layout->addWidget(d.row);
+    QLineEdit* entry = d.entry;
+    connect(entry, &QLineEdit::editingFinished, this, [entry, &option] {
+        const std::optional<Long> day = shell::ui::parseDate(entry->text());
+        if (day)
+            option = *day;
+        else
+            QApplication::beep();
+        entry->setText(shell::ui::longDateText(option));
+    });
+    connect(d.calendar, &QPushButton::clicked, this, [this, entry, &option, lookUp] {
+        (presenter_.*lookUp)();
+        entry->setText(shell::ui::longDateText(option));
+    });
+    return group;
 }
 
 void SelectionDialog::print() {
-    const std::optional<ReportKind> kind = presenter_.report();
+    // A name typed but not yet accepted is looked up now; a date typed is taken as it is left.
+    const int shown = static_cast<int>(presenter_.layout().selector) - 1;
+    if (shown >= 0 && entries_[shown]->text() != chosen(shown) &&
+        !choose(shown, entries_[shown]->text(), false))
+        return;
+    const std::optional<ReportKind> kind = presenter_.prepare();
     if (!kind) return;
-    runReportWindow(session_, *kind, this, desk_);
+    ReportDesk desk = desk_;
+    desk.toPdf = toPdf_->isChecked();
+    runReportWindow(session_, *kind, this, desk);
     accept();
 }
 
 }  // namespace
 
-void runReportSelection(shell::Session& session, QWidget* parent, const ReportDesk& desk) {
-    SelectionDialog dialog(session, desk, parent);
+void runReportSelection(shell::Session& session, shell::Windows& windows, QWidget* parent,
+                        const ReportDesk& desk) {
+    SelectionDialog dialog(session, windows, desk, parent);
     if (dialog.build()) dialog.exec();
 }
 
