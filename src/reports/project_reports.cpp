@@ -100,35 +100,31 @@ bool passesOptions(const shell::ReportOptions& o, const Assignment& a) {
     return !(o.OpenOnly == 1 && a.CloseDate > 0);
 }
 
-void summaryColumns(const Translator& tr, float w, Band& band) {
-    band.line(FontRole::Heading)
-        .cell(0, w * 0.34f - 4, tr.translate(kAssignment))
-        .cell(w * 0.34f, w * 0.08f - 4, tr.translate(kPriority))
-        .cell(w * 0.42f, w * 0.16f - 4, tr.translate(kPerson))
-        .cell(w * 0.58f, w * 0.13f - 4, tr.translate(kDueDate))
-        .cell(w * 0.71f, w * 0.13f - 4, tr.translate(kConcluded))
-        .cell(w * 0.84f, w * 0.16f, tr.translate(kAssignedBy));
+// The summary's columns: x position and width as shares of the page width.
+constexpr float kSummaryX[7] = {0, 0.29f, 0.40f, 0.55f, 0.69f, 0.84f, 1.0f};
+// The columns of "Project (All)" under each project's line.
+constexpr float kAllX[7] = {0, 0.30f, 0.41f, 0.55f, 0.72f, 0.86f, 1.0f};
+
+// Cells of one line in the columns `x`, each ending 4 points before the next column.
+void cells(Band& band, const float (&x)[7], float w, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        band.cell(w * x[i], w * (x[i + 1] - x[i]) - (i + 1 < texts.size() ? 4 : 0), texts[i]);
+}
+
+std::vector<std::string> translated(const Translator& tr, std::initializer_list<const char*> en) {
+    std::vector<std::string> out;
+    for (const char* e : en)
+        out.push_back(tr.translate(e));
+    return out;
 }
 
 void summaryLine(const ReportContext& c, const Assignment& a, float w, PageComposer& composer) {
     Band band;
-    band.line(FontRole::Body)
-        .cell(0, w * 0.34f - 4, a.Name)
-        .cell(w * 0.34f, w * 0.08f - 4, std::to_string(a.Priority))
-        .cell(w * 0.42f, w * 0.16f - 4, a.Person)
-        .cell(w * 0.58f, w * 0.13f - 4, parts::date(c, a.DueDate))
-        .cell(w * 0.71f, w * 0.13f - 4, parts::date(c, a.CloseDate))
-        .cell(w * 0.84f, w * 0.16f, a.UserName);
+    band.line(FontRole::Body);
+    cells(band, kSummaryX, w,
+          {a.Name, std::to_string(a.Priority), a.Person, parts::date(c, a.DueDate),
+           parts::date(c, a.CloseDate), a.UserName});
     composer.add(band);
-}
-
-// The columns of "Project (All)": x position and width as shares of the page width.
-constexpr float kAllX[9] = {0, 0.15f, 0.24f, 0.49f, 0.55f, 0.67f, 0.78f, 0.89f, 1.0f};
-
-Band& allCell(Band& band, float w, int column, std::string text) {
-    const float right = column == 7 ? 0 : 4;
-    return band.cell(w * kAllX[column], w * (kAllX[column + 1] - kAllX[column]) - right,
-                     std::move(text));
 }
 
 }  // namespace
@@ -162,7 +158,8 @@ ReportDefinition project(std::shared_ptr<ReportContext> c, bool summary) {
     });
     if (summary) {
         d.frame.options.push_back({tr.translate(kSummaryFormat), true});
-        summaryColumns(tr, parts::width(*c), d.frame.columns);
+        cells(d.frame.columns.line(FontRole::Heading), kSummaryX, parts::width(*c),
+              translated(tr, {kAssignment, kPriority, kPerson, kDueDate, kConcluded, kAssignedBy}));
         d.print = [c, accepted](const store::StoredRow&, PageComposer& composer) {
             for (const Assignment& a : accepted->assignments)
                 summaryLine(*c, a, composer.width(), composer);
@@ -192,12 +189,8 @@ ReportDefinition allProjects(std::shared_ptr<ReportContext> c) {
     d.frame = parts::frame(*c, tr.translate(kAllProjects));
     d.frame.options = {{tr.translate(kIncludesSecondary), o.Secondary == 1},
                        {tr.translate(kOpenOnly), o.OpenOnly == 1}};
-    const float w = parts::width(*c);
-    Band& heads = d.frame.columns.line(FontRole::Heading);
-    const char* captions[8] = {kProject, kProjectType,  kAssignment, kPriority,
-                               kPerson,  kDateAssigned, kDueDate,    kAssignedBy};
-    for (int i = 0; i < 8; ++i)
-        allCell(heads, w, i, tr.translate(captions[i]));
+    cells(d.frame.columns.line(FontRole::Heading), kAllX, parts::width(*c),
+          translated(tr, {kAssignment, kPriority, kPerson, kDateAssigned, kDueDate, kAssignedBy}));
     auto accepted = std::make_shared<Accepted>();
     auto lookup = std::make_shared<users::StoreRightsLookup>(c->store);
     d.accept = parts::check<Project>([c, accepted, lookup](const Project& p) {
@@ -207,25 +200,26 @@ ReportDefinition allProjects(std::shared_ptr<ReportContext> c) {
         return collect(
             *c, p, [c](const Assignment& a) { return passesOptions(c->options, a); }, *accepted);
     });
+    // Each project's line (its name and type), then its assignments in the columns.
     d.print = [c, accepted](const store::StoredRow&, PageComposer& composer) {
         const float w = composer.width();
         const Project& p = accepted->project;
-        bool first = true;
+        const Translator& tr = c->tr;
+        Band head;
+        head.gap(3)
+            .line(FontRole::Heading)
+            .cell(0, 60, tr.translate(kProject))
+            .cell(64, w * 0.5f - 68, store::trimRight(p.Name), FontRole::Body)
+            .cell(w * 0.5f, 80, tr.translate(kProjectType))
+            .cell(w * 0.5f + 84, w * 0.5f - 84, store::trimRight(p.Type), FontRole::Body);
+        composer.add(head, lineHeight(FontRole::Body));
         for (const Assignment& a : accepted->assignments) {
             Band band;
             band.line(FontRole::Body);
-            if (first) {
-                allCell(band, w, 0, store::trimRight(p.Name));
-                allCell(band, w, 1, store::trimRight(p.Type));
-            }
-            allCell(band, w, 2, a.Name);
-            allCell(band, w, 3, std::to_string(a.Priority));
-            allCell(band, w, 4, a.Person);
-            allCell(band, w, 5, parts::date(*c, a.AssignedDate));
-            allCell(band, w, 6, parts::date(*c, a.DueDate));
-            allCell(band, w, 7, a.UserName);
+            cells(band, kAllX, w,
+                  {a.Name, std::to_string(a.Priority), a.Person, parts::date(*c, a.AssignedDate),
+                   parts::date(*c, a.DueDate), a.UserName});
             composer.add(band);
-            first = false;
         }
         Band end;
         end.rule(w).gap(3);

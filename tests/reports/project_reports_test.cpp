@@ -176,10 +176,11 @@ TEST_F(ProjectReportTest, AllProjectsTitleColumnsAndGroups) {
     const std::string t = text(ReportKind::ProjectAll);
     EXPECT_EQ(linesWith(t, "Accessible").at(0), "Assignments of All Accessible Projects");
     EXPECT_EQ(linesWith(t, "Includes").at(0), "Includes secondary Open assignments only");
-    EXPECT_EQ(linesWith(t, "Project Type").at(0),
-              "Project Project Type Assignment Priority Person Date Assigned Due Date Assigned by");
+    EXPECT_EQ(linesWith(t, "Date Assigned").at(0),
+              "Assignment Priority Person Date Assigned Due Date Assigned by");
     // The project's name and type head its group; its assignments follow by due date.
-    EXPECT_EQ(linesWith(t, "Done").at(0), "Alpha Open Done 6 CAROL 2026-02-18 2026-03-11 BOB");
+    EXPECT_EQ(linesWith(t, "Project Type").at(0), "Project Alpha Project Type Open");
+    EXPECT_EQ(linesWith(t, "Done").at(0), "Done 6 CAROL 2026-02-18 2026-03-11 BOB");
     EXPECT_EQ(linesWith(t, "Soon").at(0), "Soon 3 ANNE 2026-02-18 2026-03-13 BOB");
 }
 

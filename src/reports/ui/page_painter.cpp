@@ -22,6 +22,9 @@ QFont fontFor(FontRole role) {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize(role));
     font.setBold(role == FontRole::Title || role == FontRole::Heading);
+    // No ligatures: a PDF reader would give "ﬃ" for the "ffi" of "Office", and a search for the
+    // word in the file would miss it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
