@@ -1,14 +1,16 @@
 // Report engine throughput on the 1M data set: the Assignments Due report in full format (every
 // assignment's block with its projects) run to its last page, for the busiest user (own
 // assignments only, read through the user's slices) and for an administrator with View All (every
-// assignment due). Counters: assignments laid out per second, pages per second, and records the
-// run visited against those it printed.
+// assignment due); History (General) over one year by date assigned for the same two, beside a
+// raw SQLite read of the same period in the same order. Counters: assignments laid out per
+// second, pages per second, and records the run visited against those it printed.
 //   tp_report_bench [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +26,16 @@ std::string numericDate(Long day) {
     return std::to_string(day);
 }
 
-// Runs the report to its end once per iteration.
-void runReport(benchmark::State& state, Station& station, reports::ReportKind kind) {
+// The History reports' period: the year up to the data set's reference day.
+constexpr Long kYear = 365;
+
+// Runs the report to its end once per iteration, with the options `ready` sets.
+void runReport(benchmark::State& state, Station& station, reports::ReportKind kind,
+               const std::function<void(shell::ReportOptions&)>& ready = {}) {
     std::int64_t printed = 0, visited = 0, pages = 0;
     double seconds = 0;
     for (auto _ : state) {
+        if (ready) ready(station.session.reportOptions);
         const auto start = std::chrono::steady_clock::now();
         reports::ReportContext context = reports::reportContext(station.session, numericDate);
         reports::ReportRun run(station.session.store, reports::makeReport(kind, context),
@@ -80,6 +87,46 @@ struct Benchmarks {
                                      })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(label == "viewAll" ? 1 : 3);
+        const Long today = set.options.today;
+        benchmark::RegisterBenchmark(("BM_Report/HistoryGeneralYear/" + label).c_str(),
+                                     [st, today](benchmark::State& s) {
+                                         runReport(s, *st, reports::ReportKind::HistoryGeneral,
+                                                   [today](shell::ReportOptions& o) {
+                                                       o.ListBy = 4;
+                                                       o.Secondary = 1;
+                                                       o.StartDate = today - kYear;
+                                                       o.EndDate = today;
+                                                   });
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(label == "viewAll" ? 1 : 3);
+    }
+
+    // The same year read by SQLite alone: every column of the assignments the History period
+    // test accepts, in date-assigned order, with nothing laid out.
+    void addRaw() {
+        const Long today = set.options.today;
+        sqlite3* db = set.raw.get();
+        benchmark::RegisterBenchmark(
+            "BM_Raw/HistoryGeneralYear",
+            [db, today](benchmark::State& s) {
+                RawStatement read(
+                    db,
+                    "SELECT * FROM ASSIGNME WHERE (RepeatType <> 'No Repeats' AND AssignedDate <= "
+                    "?2 "
+                    "AND (CloseDate = 0 OR CloseDate >= ?1)) OR (RepeatType = 'No Repeats' AND "
+                    "AssignedDate >= ?1 AND AssignedDate <= ?2) ORDER BY AssignedDate, Priority");
+                std::int64_t rows = 0;
+                for (auto _ : s) {
+                    rows += read.run({std::int64_t{today - kYear}, std::int64_t{today}});
+                    benchmark::DoNotOptimize(read.checksum());
+                }
+                s.counters["rows/s"] =
+                    benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+                s.counters["rows"] = static_cast<double>(rows) / s.iterations();
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
 };
 
@@ -100,6 +147,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> users = tp::bench::userNames(*all.set.store);
         all.add("busiest", users.front(), 0, 0);
         all.add("viewAll", users.front(), 2, 1);
+        all.addRaw();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tp_report_bench: %s\n", e.what());
         return 1;
