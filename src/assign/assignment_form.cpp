@@ -4,10 +4,13 @@
 // blanks), so a nested window that changed the buffer is seen as a change like any edit.
 #include "assign/assignment_form.h"
 
+#include "shell/screen_text.h"
+
 #include <algorithm>
 
 #include "assign/text_file.h"
 #include "shell/numbering.h"
+#include "shell/screen_text.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
 #include "store/integrity.h"
@@ -23,6 +26,23 @@ using store::Error;
 using store::TableId;
 
 namespace {
+
+// What the user is told to do while OK is off for want of this field.
+// translated-texts begin
+const char* missingFieldText(FormField field) {
+    switch (field) {
+        case FormField::Name:
+            return "Type a name for the assignment.";
+        case FormField::Person:
+            return "Choose the person who receives the assignment.";
+        case FormField::Priority:
+            return "Choose a priority from 1 to 9.";
+        case FormField::DueDate:
+            break;
+    }
+    return "Type the date the assignment is due.";
+}
+// translated-texts end
 
 // How much a memo of ASSIGNMENT holds, in bytes of UTF-8 text.
 int memoBytes(std::string_view memo) {
@@ -108,12 +128,24 @@ bool AssignmentForm::valid() const {
            a.Priority != 0 && a.DueDate != 0;
 }
 
+FormField AssignmentForm::missingField() const {
+    const Assignment& a = record();
+    if (store::trimRight(a.Name).empty()) return FormField::Name;
+    if (store::trimRight(a.Person).empty()) return FormField::Person;
+    if (a.Priority == 0) return FormField::Priority;
+    return FormField::DueDate;
+}
+
 bool AssignmentForm::changed() const {
     return asStored(record()) != asStored(saved_);
 }
 
 std::string AssignmentForm::repeatDescription() const {
-    return describeRepeat(record(), s_.translator, ruleTexts_);
+    return shell::screenLine(describeRepeat(record(), s_.translator, ruleTexts_));
+}
+
+std::string AssignmentForm::logShown() const {
+    return shell::screenLines(record().Log);
 }
 
 std::string AssignmentForm::longDate(Long day) const {
@@ -264,6 +296,10 @@ FormControls AssignmentForm::controls() const {
 
     if (full) {
         const bool ready = valid();
+        if (!ready) {
+            c.missing = missingField();
+            c.missingText = s_.translator.translate(missingFieldText(*c.missing));
+        }
         c.ok = ready;
         c.conclude = ready;
         c.duplicate = ready && !change;
@@ -384,6 +420,7 @@ WindowResult AssignmentForm::saveChange() {
         if (!users::viewerOf(s_).is(record().Person)) written.Seen = 0;
     }
     store::Integrity integrity(s_.store, s_.translator);
+    const Assignment mine = record();
     for (;;) {
         Assignment attempt = written;
         const store::RoutineResult r =
@@ -395,6 +432,7 @@ WindowResult AssignmentForm::saveChange() {
         }
         if (r.warning) s_.warnings.show(*r.warning);
         if (r.code == store::kRoutineChangedElsewhere) {
+            recall_.keep(mine, saved_);
             buffer().record = attempt;
             takeOtherVersion();
             return WindowResult::None;
@@ -413,6 +451,35 @@ void AssignmentForm::takeOtherVersion() {
     dueAtOpening_ = saved_.DueDate;
     focus_ = FormField::Name;
     reload();
+}
+
+void AssignmentForm::recall(EntryField field) {
+    Assignment& a = buffer().record;
+    using A = Assignment;
+    switch (field) {
+        case EntryField::Name:
+            return recall_.field(a, &A::Name);
+        case EntryField::Person:
+            return recall_.field(a, &A::Person, &A::PersonNumber);
+        case EntryField::AssigneeConclude:
+            return recall_.field(a, &A::AssigneeConclude);
+        case EntryField::Priority:
+            return recall_.field(a, &A::Priority);
+        case EntryField::Secondary:
+            return recall_.field(a, &A::Secondary);
+        case EntryField::DueDate:
+            return recall_.field(a, &A::DueDate, &A::PrevDue);
+        case EntryField::GeneralMemo:
+            return recall_.field(a, &A::GeneralMemo);
+        case EntryField::AssignMemo:
+            return recall_.field(a, &A::AssignMemo);
+        case EntryField::ConfMemo:
+            return recall_.field(a, &A::ConfMemo);
+    }
+}
+
+void AssignmentForm::recallAll() {
+    recall_.all(buffer().record);
 }
 
 // After a Duplicate the first assignment is saved: cancelling its copy hands that one back.

@@ -17,6 +17,7 @@
 #include "assign/conclude.h"
 #include "assign/repeat.h"
 #include "shell/file_chooser.h"
+#include "shell/recall.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -29,6 +30,19 @@ enum class FormMode { Insert, Change };
 
 // The fields the focus may be sent to after an action.
 enum class FormField { Name, Person, Priority, DueDate };
+
+// The entries whose typed value Ctrl+' recalls after another station's version was shown.
+enum class EntryField {
+    Name,
+    Person,
+    AssigneeConclude,
+    Priority,
+    Secondary,
+    DueDate,
+    GeneralMemo,
+    AssignMemo,
+    ConfMemo
+};
 
 // What the form needs besides the session.
 struct FormServices {
@@ -71,6 +85,9 @@ struct FormControls {
     bool confidentialVisible = false;
 
     bool ok = false;
+    // While OK is off for want of a field: the first such field in tab order, and what to do.
+    std::optional<FormField> missing;
+    std::string missingText;
     bool print = false;
     bool textFile = false;
     bool duplicate = false;
@@ -107,7 +124,10 @@ class AssignmentForm {
     FormMode mode() const { return mode_; }
     const Assignment& record() const;
     FormControls controls() const;
+    // The repeat rule in one line, without the padding of the stored occurrence and weekday.
     std::string repeatDescription() const;
+    // The activity log, one entry per line.
+    std::string logShown() const;
     const std::vector<ProjAssgn>& projects() const { return projects_; }
     const std::vector<Reminder>& reminders() const { return reminders_; }
     int selectedProject() const { return selectedProject_; }
@@ -133,6 +153,13 @@ class AssignmentForm {
     void setGeneralMemo(std::string_view text);
     void setAssignMemo(std::string_view text);
     void setConfMemo(std::string_view text);
+
+    // After another station's version replaced the user's edit (warning 38): Ctrl+' puts back
+    // what the user had typed in one entry, the Ditto button every field he had changed (the
+    // repeat rule included). Nothing is written until OK.
+    bool recallAvailable() const { return recall_.available(); }
+    void recall(EntryField field);
+    void recallAll();
     // The highlighted row of the Projects tab (-1: none), named by the text file.
     void selectProject(int row);
     // The highlighted row of the Reminders tab.
@@ -177,6 +204,7 @@ class AssignmentForm {
     const shell::RecordBuffer<Assignment>& buffer() const;
     users::AssignmentRights rights() const;
     bool valid() const;
+    FormField missingField() const;  // the first field valid() finds wanting
     bool changed() const;
     std::string longDate(Long day) const;  // blank for 0
 
@@ -208,6 +236,7 @@ class AssignmentForm {
     FormMode mode_ = FormMode::Change;
     UserPref preferences_;
     Assignment saved_;
+    shell::Recall<Assignment> recall_;
     Long dueAtOpening_ = 0;
     // The record a Duplicate saved, handed back when the copy is then cancelled.
     std::optional<shell::RecordBuffer<Assignment>> duplicated_;

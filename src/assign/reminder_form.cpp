@@ -167,11 +167,13 @@ WindowResult ReminderForm::saveChange() {
     for (;;) {
         if (!changed()) return run_.end(WindowResult::Completed);
         busy(true);
+        const Reminder mine = b.record;
         const store::RoutineResult r = integrity_.changeRecord(b.record, b.stamp, saved_, true);
         busy(false);
         if (r.ok()) return run_.end(WindowResult::Completed);
         if (r.warning) s_.warnings.show(*r.warning);
         if (r.code == store::kRoutineChangedElsewhere) {
+            recall_.keep(mine, saved_);
             saved_ = asStored(b.record);
             return WindowResult::None;
         }
@@ -179,6 +181,22 @@ WindowResult ReminderForm::saveChange() {
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }
+}
+
+void ReminderForm::recall(Entry entry) {
+    Reminder& r = buffer().record;
+    switch (entry) {
+        case Entry::Date:
+            return recall_.field(r, &Reminder::Date);
+        case Entry::Note:
+            return recall_.field(r, &Reminder::Note);
+        case Entry::Alarm:
+            return recall_.field(r, &Reminder::AlarmFlag);
+    }
+}
+
+void ReminderForm::recallAll() {
+    recall_.all(buffer().record);
 }
 
 WindowResult ReminderForm::cancel() {

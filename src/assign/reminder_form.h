@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/recall.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -78,6 +79,14 @@ class ReminderForm {
     // shown since), compared as the store keeps it.
     bool changed() const;
 
+    // After another station's version replaced the user's edit (warning 38): Ctrl+' in an entry
+    // puts back what the user had typed there, the Ditto button every entry he had changed.
+    // Nothing is written until OK.
+    enum class Entry { Date, Note, Alarm };
+    bool recallAvailable() const { return recall_.available(); }
+    void recall(Entry entry);
+    void recallAll();
+
     // ---- Buttons ----
     // OK: saves and ends (Completed), or keeps the window open after a failure (None); the focus
     // then goes to the date. `then` is the navigation button OK was pressed for.
@@ -107,6 +116,7 @@ class ReminderForm {
     // As opened (an Insert: as added), or the other station's version shown since: what changes
     // are measured against and the old values of the next write.
     Reminder saved_;
+    shell::Recall<Reminder> recall_;
     shell::FormRun run_;
     bool programEnded_ = false;
 };

@@ -2,9 +2,34 @@
 // encoded byte by byte (RFC 3986 percent-encoding of the UTF-8 bytes).
 #include "people/dialler.h"
 
+#include "shell/session.h"
 #include "store/casefold.h"
 
 namespace tp::people {
+
+void dialAndTell(shell::Session& session, Dialler& dialler, const DialRequest& request) {
+    const Translator& tr = session.translator;
+    MessageBox box;
+    box.caption = tr.translate("Dial");
+    switch (dialler.dial(request)) {
+        case DialReport::Handed:
+            box.icon = Icon::Information;
+            box.text = mergeString(tr.translate("The number %1 was handed to the telephone "
+                                                "program."),
+                                   {request.destination});
+            break;
+        case DialReport::NoNumber:
+            box.text = tr.translate("There is no phone number to dial.");
+            break;
+        case DialReport::NoHandler:
+            box.text = mergeString(tr.translate("The number %1 could not be dialled: no program "
+                                                "on this computer places calls for \"tel:\" "
+                                                "links."),
+                                   {request.destination});
+            break;
+    }
+    session.prompter.show(box);
+}
 
 DialRequest makeDialRequest(std::string_view phoneNumber, std::string_view shortName) {
     return DialRequest{store::fitText(store::trimRight(phoneNumber), 19),

@@ -102,7 +102,7 @@ struct PeopleListState {
         Person person;
         person.ShortName = store::fromRow<Person>(current->row).ShortName;
         if (session.store.get(keys::kShort, person)) return;
-        dialler.dial(makeDialRequest(person.PhoneNumber, person.ShortName));
+        dialAndTell(session, dialler, makeDialRequest(person.PhoneNumber, person.ShortName));
     }
 };
 
@@ -146,10 +146,17 @@ std::unique_ptr<ListPresenter> makePeopleList(PeopleListKind kind, shell::Sessio
          .format = ColumnFormat::Integer,
          .width = 52},
     };
+    // The person wanted may be missing or need a correction: Insert and Change/View stay usable
+    // while the list is choosing a person for another window.
+    const auto evenWhenSelecting = [](views::ListAction action) {
+        action.changesRecords = false;
+        return action;
+    };
     c.actions.push_back(views::selectAction(kSelectTip));
-    if (kind != PeopleListKind::Viewable) c.actions.push_back(views::insertAction(kInsertTip));
-    c.actions.push_back(
-        views::changeAction(kChangeTip, kind == PeopleListKind::Viewable ? kView : ""));
+    if (kind != PeopleListKind::Viewable)
+        c.actions.push_back(evenWhenSelecting(views::insertAction(kInsertTip)));
+    c.actions.push_back(evenWhenSelecting(
+        views::changeAction(kChangeTip, kind == PeopleListKind::Viewable ? kView : "")));
     if (kind == PeopleListKind::Edit)
         c.actions.push_back(views::customAction(
             kDelete, kDeleteTip, [state](ListPresenter& l) { state->deletePerson(l); },

@@ -345,7 +345,7 @@ void PersonFormPresenter::limitedUsers() {
 }
 
 void PersonFormPresenter::dial() {
-    dialler_.dial(makeDialRequest(person().PhoneNumber, person().ShortName));
+    dialAndTell(s_, dialler_, makeDialRequest(person().PhoneNumber, person().ShortName));
 }
 
 bool PersonFormPresenter::confirm(std::string question) {
@@ -366,6 +366,14 @@ void PersonFormPresenter::print() {
         options.ConfComms =
             confirm(s_.translator.translate("Include Confidential Comments?")) ? 1 : 0;
     windows_.run(WindowId::PersonReport, s_, {});
+}
+
+bool PersonFormPresenter::shortNameMissing() {
+    if (holdsText(person().ShortName)) return false;
+    MessageBox box;
+    box.text = s_.translator.translate("Please type a short name.");
+    s_.prompter.show(box);
+    return true;
 }
 
 // A short name already held by any person, for a person who is not Private: the scan starts at
@@ -393,10 +401,17 @@ bool PersonFormPresenter::shortNameTaken() {
     return true;
 }
 
+// An Insert on which nothing was typed and nothing added keeps nothing, as Cancel would; a person
+// without a short name is refused, since no list (their keys leave blank names out) could reach it.
 WindowResult PersonFormPresenter::ok(shell::Navigation then) {
     return run_.leaveFor(then, [this] {
         if (run_.ended() || !okEnabled()) return run_.result();
-        if (shortNameTaken()) return WindowResult::None;
+        if (request() == RequestedAction::Insert && stored(person()) == opened_ &&
+            anniversaries_.empty()) {
+            forgetReservation();
+            return run_.end(WindowResult::Cancelled);
+        }
+        if (shortNameMissing() || shortNameTaken()) return WindowResult::None;
         chooseType(type_);
         return request() == RequestedAction::Insert ? insertRecord() : changeRecord();
     });
@@ -420,18 +435,28 @@ WindowResult PersonFormPresenter::insertRecord() {
     return WindowResult::None;
 }
 
-// Retry runs the comparison and the write again; after another station's change the buffer holds
-// that station's version, so a retry finds nothing of its own to write.
+// Retry runs the comparison and the write again. After another station's change the buffer holds
+// that station's version and the user's own is kept for recall: a retry then finds nothing of the
+// user's to write, so it says how to recall his changes and leaves the form open rather than
+// report a save that did not happen.
 WindowResult PersonFormPresenter::changeRecord() {
     auto& b = buffer();
+    bool replaced = false;
     for (;;) {
-        if (stored(b.record) == stored_) return run_.end(WindowResult::Completed);
+        if (stored(b.record) == stored_) {
+            if (!replaced) return run_.end(WindowResult::Completed);
+            s_.warnings.show(store::warnings::kRecordNotUpdated, Error::none());
+            return WindowResult::None;
+        }
+        const Person mine = b.record;
         const store::RoutineResult r = integrity_.changeRecord(b.record, b.stamp, stored_, false);
         if (r.ok()) {
             stored_ = stored(b.record);
             return run_.end(WindowResult::Completed);
         }
         if (r.code == store::kRoutineChangedElsewhere) {
+            recall_.keep(mine, stored_);
+            replaced = true;
             stored_ = stored(b.record);
             type_ = users::personType(b.record.Type);
         }
@@ -440,6 +465,14 @@ WindowResult PersonFormPresenter::changeRecord() {
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }
+}
+
+void PersonFormPresenter::recall(PersonField field) {
+    recall_.field(buffer().record, info(field).member);
+}
+
+void PersonFormPresenter::recallAll() {
+    recall_.all(buffer().record);
 }
 
 WindowResult PersonFormPresenter::cancel() {

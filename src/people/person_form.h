@@ -14,6 +14,7 @@
 
 #include "people/anniversaries.h"
 #include "people/dialler.h"
+#include "shell/recall.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -127,6 +128,13 @@ class PersonFormPresenter {
     void changeAnniversary();
     void deleteAnniversary();
 
+    // ---- After another station's version replaced the user's edit ----
+    // Ctrl+' in an entry and the Ditto button: put back what the user had typed in that entry,
+    // or in every entry he had changed. Nothing is written until OK.
+    bool recallAvailable() const { return recall_.available(); }
+    void recall(PersonField field);
+    void recallAll();
+
     // ---- Buttons ----
     void limitedUsers();
     void dial();
@@ -148,6 +156,7 @@ class PersonFormPresenter {
     bool reserveNumber();
     void deletePerson();
     void forgetReservation();
+    bool shortNameMissing();
     bool shortNameTaken();
     shell::WindowResult insertRecord();
     shell::WindowResult changeRecord();
@@ -170,6 +179,7 @@ class PersonFormPresenter {
     Person stored_;  // as last read from or written to the store: the old values of a change
     std::vector<AnniversaryRow> anniversaries_;
     int current_ = -1;
+    shell::Recall<Person> recall_;
     shell::FormRun run_;
     bool programEnded_ = false;
 };

@@ -137,7 +137,9 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
             kConclude, kConcludeTip,
             [&texts, longDate](ListPresenter& l) { concludeHighlighted(l, texts, longDate); }),
         customAction(kPrint, kPrintTip, [&windows](ListPresenter& l) { printDueNow(l, windows); },
-                     {.needsRecord = false, .changesRecords = false}),
+                     {.needsRecord = false,
+                      .changesRecords = false,
+                      .opens = shell::WindowId::AssignmentsDueReport}),
         closeAction(),
         helpAction(),
     };

@@ -59,21 +59,31 @@ TEST_F(AssignmentFormTest, AnIncompleteAssignmentCannotBeSaved) {
     struct Case {
         const char* what;
         std::function<void(AssignmentForm&)> spoil;
+        FormField missing;
+        std::string told;
     };
     const Case cases[] = {
-        {"no name", [](AssignmentForm& f) { f.setName(""); }},
-        {"a blank name", [](AssignmentForm& f) { f.setName("   "); }},
-        {"priority 0", [](AssignmentForm& f) { f.acceptPriority(0); }},
-        {"no due date", [](AssignmentForm& f) { f.acceptDueDate(0); }},
+        {"no name", [](AssignmentForm& f) { f.setName(""); }, FormField::Name,
+         "Type a name for the assignment."},
+        {"a blank name", [](AssignmentForm& f) { f.setName("   "); }, FormField::Name,
+         "Type a name for the assignment."},
+        {"priority 0", [](AssignmentForm& f) { f.acceptPriority(0); }, FormField::Priority,
+         "Choose a priority from 1 to 9."},
+        {"no due date", [](AssignmentForm& f) { f.acceptDueDate(0); }, FormField::DueDate,
+         "Type the date the assignment is due."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto f = filledInsert();
         ASSERT_TRUE(f->controls().ok);
+        EXPECT_FALSE(f->controls().missing);
+        EXPECT_EQ(f->controls().missingText, "");
         c.spoil(*f);
         const FormControls controls = f->controls();
         EXPECT_FALSE(controls.ok || controls.print || controls.textFile || controls.duplicate ||
                      controls.conclude);
+        EXPECT_EQ(controls.missing, c.missing) << "the field OK waits for is named";
+        EXPECT_EQ(controls.missingText, c.told);
         EXPECT_EQ(f->ok(), WindowResult::None);
         answers() = {kYes};
         EXPECT_EQ(f->cancel(), WindowResult::Cancelled);
@@ -82,6 +92,8 @@ TEST_F(AssignmentFormTest, AnIncompleteAssignmentCannotBeSaved) {
     auto f = openInsert();
     f->setName("Budget");
     EXPECT_FALSE(f->controls().ok) << "no person";
+    EXPECT_EQ(f->controls().missing, FormField::Person);
+    EXPECT_EQ(f->controls().missingText, "Choose the person who receives the assignment.");
 }
 
 TEST_F(AssignmentFormTest, AValidNewAssignmentOffersDuplicateButNeitherPrintNorTextFile) {
@@ -368,6 +380,25 @@ TEST_F(AssignmentFormTest, ChangesAreLoggedAndMarkTheAssignmentUnseenUnlessTheAs
     }
 }
 
+// The store keeps the padded occurrence and weekday and the carriage returns of the log; the form
+// shows the rule in one plain line and the log one entry per line.
+TEST_F(AssignmentFormTest, TheFormShowsRuleAndLogWithoutTheirPadding) {
+    Assignment a = sample();
+    a.RepeatType = "Specific Weekday";
+    a.WeekInMonth = "2nd";
+    a.WeekDay = "Tuesday";
+    a.Log =
+        "Created 08:00 2026-03-09 By ann            \rChanged 09:00 2026-03-09 By ann   "
+        "         \r\rRepeat Concluded 2026-04-14   ";
+    const Long number = addAssignment(a);
+    auto f = openChange(number);
+    EXPECT_EQ(f->repeatDescription(), "Due the 2nd Tuesday of every month.");
+    EXPECT_EQ(f->logShown(),
+              "Created 08:00 2026-03-09 By ann\nChanged 09:00 2026-03-09 By ann\n"
+              "Repeat Concluded 2026-04-14");
+    EXPECT_EQ(stored(number)->WeekInMonth, "2nd");
+}
+
 TEST_F(AssignmentFormTest, NothingChangedWritesNothing) {
     const Long number = addAssignment(sample());
     auto f = openChange(number);
@@ -410,18 +441,25 @@ TEST_F(AssignmentFormTest, APriorityOutsideOneToNineIsARangeError) {
     EXPECT_EQ(f->focus(), FormField::Priority);
 }
 
+// Another station changes the stored assignment.
+void changeElsewhere(const std::filesystem::path& folder, Long number,
+                     const std::function<void(Assignment&)>& edit) {
+    Station other(folder);
+    tp::test::openTables(*other.store, {TableId::Assignment});
+    Assignment theirs;
+    theirs.AssignNumber = number;
+    store::Stamp stamp;
+    ASSERT_TRUE(other.store->get("NUMBER_KEY", theirs, &stamp).ok());
+    edit(theirs);
+    ASSERT_TRUE(other.store->put(theirs, stamp).ok());
+}
+
 TEST_F(AssignmentFormTest, AChangeAnotherStationSavedFirstIsShownNotOverwritten) {
     const Long number = addAssignment(sample());
     auto f = openChange(number);
     f->setName("Mine");
 
-    Station other(folder->path());
-    tp::test::openTables(*other.store, {TableId::Assignment});
-    Assignment theirs = *stored(number);
-    store::Stamp stamp;
-    ASSERT_TRUE(other.store->get("NUMBER_KEY", theirs, &stamp).ok());
-    theirs.Name = "Theirs";
-    ASSERT_TRUE(other.store->put(theirs, stamp).ok());
+    changeElsewhere(folder->path(), number, [](Assignment& a) { a.Name = "Theirs"; });
 
     EXPECT_EQ(f->ok(), WindowResult::None);
     ASSERT_EQ(shown().size(), 1u);
@@ -431,6 +469,42 @@ TEST_F(AssignmentFormTest, AChangeAnotherStationSavedFirstIsShownNotOverwritten)
     EXPECT_EQ(f->ok(), WindowResult::Completed) << "nothing left to save";
     EXPECT_EQ(stored(number)->Name, "Theirs");
     EXPECT_EQ(stored(number)->Log, "");
+}
+
+// What the warning promises: Ctrl+' puts back one entry, Ditto every field the user had changed;
+// the next OK saves over the version shown, with change detection as usual.
+TEST_F(AssignmentFormTest, TheUsersChangesAreRecalledOverTheOtherVersion) {
+    const Long number = addAssignment(sample());
+    auto f = openChange(number);
+    EXPECT_FALSE(f->recallAvailable());
+    f->setName("Mine");
+    f->acceptPriority(3);
+    f->setGeneralMemo("my notes");
+
+    changeElsewhere(folder->path(), number, [](Assignment& a) {
+        a.Name = "Theirs";
+        a.Secondary = 1;
+    });
+
+    EXPECT_EQ(f->ok(), WindowResult::None);
+    ASSERT_TRUE(f->recallAvailable());
+    f->recall(EntryField::Secondary);  // not touched by the user: theirs stays
+    EXPECT_EQ(f->record().Secondary, 1);
+    f->recall(EntryField::Name);
+    EXPECT_EQ(f->record().Name, "Mine");
+    EXPECT_EQ(f->record().Priority, sample().Priority);
+    EXPECT_EQ(stored(number)->Name, "Theirs") << "a recall writes nothing";
+    f->recallAll();
+    EXPECT_EQ(f->record().Priority, 3);
+    EXPECT_EQ(f->record().GeneralMemo, "my notes");
+    EXPECT_EQ(f->record().Secondary, 1);
+    EXPECT_EQ(f->ok(), WindowResult::Completed);
+    const Assignment saved = *stored(number);
+    EXPECT_EQ(saved.Name, "Mine");
+    EXPECT_EQ(saved.Priority, 3);
+    EXPECT_EQ(saved.GeneralMemo, "my notes");
+    EXPECT_EQ(saved.Secondary, 1);
+    EXPECT_TRUE(saved.Log.starts_with("Changed ")) << saved.Log;
 }
 
 TEST_F(AssignmentFormTest, AFailedSaveMayBeTriedAgainOrGivenUp) {

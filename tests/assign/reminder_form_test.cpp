@@ -349,6 +349,16 @@ TEST_F(ReminderFormTest, AReminderChangedAtAnotherStationIsShownNotOverwritten) 
     EXPECT_EQ(f->reminder().Date, kToday + 5);
     EXPECT_EQ(storedReminder(1, other.store.get())->Note, "theirs");
     EXPECT_FALSE(f->changed()) << "what is shown is what is stored";
+    ASSERT_TRUE(f->recallAvailable());
+    f->recall(ReminderForm::Entry::Date);  // not typed in: theirs stays
+    EXPECT_EQ(f->reminder().Date, kToday + 5);
+    f->recall(ReminderForm::Entry::Note);
+    EXPECT_EQ(f->reminder().Note, "mine");
+    f->recallAll();
+    EXPECT_EQ(f->reminder().Note, "mine");
+    EXPECT_EQ(f->reminder().Date, kToday + 5);
+    EXPECT_EQ(storedReminder(1, other.store.get())->Note, "theirs") << "a recall writes nothing";
+    f->setNote("theirs");
     EXPECT_EQ(f->cancel(), WindowResult::Cancelled);
     EXPECT_EQ(shown().size(), 1u) << "no question about the other station's values";
 

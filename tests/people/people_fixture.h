@@ -20,7 +20,11 @@ namespace tp::people::test {
 class RecordingDialler final : public Dialler {
   public:
     std::vector<DialRequest> calls;
-    void dial(const DialRequest& request) override { calls.push_back(request); }
+    DialReport report = DialReport::Handed;
+    DialReport dial(const DialRequest& request) override {
+        calls.push_back(request);
+        return report;
+    }
 };
 
 class PeopleTest : public shell::test::NewFolderTest {

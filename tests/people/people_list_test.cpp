@@ -22,7 +22,10 @@ using views::ActionKind;
 class RecordingDialler final : public Dialler {
   public:
     std::vector<DialRequest> calls;
-    void dial(const DialRequest& request) override { calls.push_back(request); }
+    DialReport dial(const DialRequest& request) override {
+        calls.push_back(request);
+        return DialReport::Handed;
+    }
 };
 
 class PeopleListTest : public shell::test::StartedStationTest {
@@ -202,6 +205,29 @@ TEST_F(PeopleListTest, ButtonsDependOnTheListAndTheMode) {
             EXPECT_EQ(station->session.buffers.of<Person>().record.ShortName, "OPEN");
         }
     }
+}
+
+// The person picker of the assignment form: a missing person is added, a wrong one corrected,
+// without leaving the choice; Delete stays off while choosing.
+TEST_F(PeopleListTest, ChoosingAPersonStillOffersInsertAndChange) {
+    std::vector<RequestedAction> opened;
+    windows.set(WindowId::PersonForm, [&](shell::Session&, const shell::WindowRequest& request) {
+        opened.push_back(request.action);
+        return WindowResult::Cancelled;
+    });
+    auto list = openList(PeopleListKind::Assignable, RequestedAction::Select);
+    EXPECT_TRUE(list->actionState(actionIndex(*list, "Insert")).enabled);
+    EXPECT_TRUE(list->actionState(actionIndex(*list, "Change/View")).enabled);
+    list->trigger(actionIndex(*list, "Insert"));
+    list->trigger(actionIndex(*list, "Change/View"));
+    EXPECT_EQ(opened,
+              (std::vector<RequestedAction>{RequestedAction::Insert, RequestedAction::Change}));
+    EXPECT_TRUE(list->actionState(actionIndex(*list, "Select")).enabled) << "still choosing";
+
+    auto edit = openList(PeopleListKind::Edit, RequestedAction::Select);
+    EXPECT_FALSE(edit->actionState(actionIndex(*edit, "Delete")).enabled);
+    auto viewable = openList(PeopleListKind::Viewable, RequestedAction::Select);
+    EXPECT_TRUE(viewable->actionState(actionIndex(*viewable, "View")).enabled);
 }
 
 TEST_F(PeopleListTest, AnEmptyListDisablesWhatNeedsAPerson) {

@@ -217,6 +217,32 @@ TEST_F(PersonForm, CancelledInsertLeavesNothingBehind) {
 
 // ---- Short names ----
 
+// No person may be kept that no list can show: the lists' keys leave out blank short names.
+TEST_F(PersonForm, NoPersonIsKeptWithoutAShortName) {
+    login("me", 1);
+    auto untouched = opened(RequestedAction::Insert);
+    EXPECT_EQ(untouched->ok(), WindowResult::Cancelled);
+    EXPECT_TRUE(prompter().shown.empty());
+    EXPECT_EQ(count(TableId::People), 0);
+
+    auto f = opened(RequestedAction::Insert);
+    f->setText(PersonField::LastName, "Lind");
+    f->setText(PersonField::ShortName, "   ");
+    EXPECT_EQ(f->ok(), WindowResult::None);
+    EXPECT_EQ(f->focus(), PersonField::ShortName);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Please type a short name."});
+    EXPECT_EQ(stored(1)->LastName, "");  // only the reserved number so far
+    f->setText(PersonField::ShortName, "carl");
+    EXPECT_EQ(f->ok(), WindowResult::Completed);
+    EXPECT_EQ(stored(1)->ShortName, "carl");
+
+    addPerson(2, "dora", "Private", "me");
+    auto change = changing(2);
+    change->setText(PersonField::ShortName, "");
+    EXPECT_EQ(change->ok(), WindowResult::None);
+    EXPECT_EQ(stored(2)->ShortName, "dora");
+}
+
 TEST_F(PersonForm, ShortNamesOfOpenLimitedAndUserPeopleAreUnique) {
     login("me", 1);
     addPerson(1, "dora", "Private", "bob");
@@ -303,12 +329,40 @@ class ChangedElsewhere : public PersonForm {
     std::unique_ptr<PersonFormPresenter> form_;
 };
 
-TEST_F(ChangedElsewhere, RetryKeepsTheOtherStationsVersion) {
-    prompter().answers = {kOk, kYes};
-    EXPECT_EQ(form_->ok(), WindowResult::Completed);
-    expectWarnings();
-    EXPECT_EQ(stored(1)->FirstName, "Theirs");
+// A retry finds only the other station's version to write: it reports no save, says how to recall
+// the edit, and nothing is written until the recalled edit is saved with OK.
+TEST_F(ChangedElsewhere, RetryReportsNoSaveAndDittoRecallsTheEdit) {
+    prompter().answers = {kOk, kYes, kOk};
+    EXPECT_EQ(form_->ok(), WindowResult::None);
+    ASSERT_EQ(prompter().shown.size(), 3u);
+    EXPECT_EQ(prompter().shown[2].caption, "Record Was Not Updated");
     EXPECT_EQ(stored(1)->LastName, "");
+    EXPECT_EQ(form_->person().FirstName, "Theirs");
+    EXPECT_EQ(form_->person().LastName, "");
+    ASSERT_TRUE(form_->recallAvailable());
+
+    form_->recallAll();
+    EXPECT_EQ(form_->person().LastName, "Mine");
+    EXPECT_EQ(form_->person().FirstName, "Theirs") << "a field the user left keeps theirs";
+    EXPECT_EQ(stored(1)->LastName, "") << "a recall writes nothing";
+    EXPECT_EQ(form_->ok(), WindowResult::Completed);
+    EXPECT_EQ(stored(1)->FirstName, "Theirs");
+    EXPECT_EQ(stored(1)->LastName, "Mine");
+}
+
+// Ctrl+' puts back one entry: only one the user had typed in.
+TEST_F(ChangedElsewhere, RecallPutsBackOneEntry) {
+    form_->setText(PersonField::PhoneNumber, "555 0100");
+    prompter().answers = {kOk, kCancel};
+    EXPECT_EQ(form_->ok(), WindowResult::None);
+    form_->recall(PersonField::FirstName);  // not typed in: theirs stays
+    EXPECT_EQ(form_->person().FirstName, "Theirs");
+    form_->recall(PersonField::PhoneNumber);
+    EXPECT_EQ(form_->person().PhoneNumber, "555 0100");
+    EXPECT_EQ(form_->person().LastName, "");
+    EXPECT_EQ(form_->ok(), WindowResult::Completed);
+    EXPECT_EQ(stored(1)->PhoneNumber, "555 0100");
+    EXPECT_EQ(stored(1)->FirstName, "Theirs");
 }
 
 TEST_F(ChangedElsewhere, CloseEndsCancelled) {
@@ -553,6 +607,27 @@ TEST_F(PersonForm, DialHandsOverNumberAndShortName) {
     f->dial();
     ASSERT_EQ(dialler.calls.size(), 1u);
     EXPECT_EQ(dialler.calls[0], (DialRequest{"+33 1 23 45 67 89 e", "dora"}));
+}
+
+// Dial always says what became of the number.
+TEST_F(PersonForm, DialTellsWhetherTheNumberWasHandedOver) {
+    auto f = opened(RequestedAction::Insert);
+    f->setText(PersonField::PhoneNumber, "555 0100");
+    const std::pair<DialReport, std::string> cases[] = {
+        {DialReport::Handed, "The number 555 0100 was handed to the telephone program."},
+        {DialReport::NoHandler,
+         "The number 555 0100 could not be dialled: no program on this "
+         "computer places calls for \"tel:\" links."},
+        {DialReport::NoNumber, "There is no phone number to dial."},
+    };
+    for (const auto& [report, told] : cases) {
+        prompter().shown.clear();
+        dialler.report = report;
+        f->dial();
+        ASSERT_EQ(prompter().shown.size(), 1u);
+        EXPECT_EQ(prompter().shown[0].text, told);
+        EXPECT_EQ(prompter().shown[0].caption, "Dial");
+    }
 }
 
 TEST_F(PersonForm, PrintAsksForTheCommentsAndRunsTheReport) {

@@ -5,6 +5,7 @@
 // viewer shows; and the choice of the file for a help file name and language.
 #include "shell/help.h"
 #include "shell/translation.h"
+#include "store/casefold.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace tp::shell {
 namespace {
@@ -158,6 +160,81 @@ TEST(ShippedHelp, FrenchKeepsFrenchTypography) {
         EXPECT_EQ(text.compare(at + std::string("«").size(), nbsp.size(), nbsp), 0);
     for (std::size_t at = text.find("»"); at != std::string::npos; at = text.find("»", at + 1))
         EXPECT_EQ(text.compare(at - nbsp.size(), nbsp.size(), nbsp), 0);
+}
+
+// A label as written in the help or in a translation, for comparing: without its mnemonic marks,
+// a closing colon or ellipsis and the blanks around them, in folded letter case.
+std::string labelForm(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&')
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        out += text[i];
+    }
+    const auto trimmed = [&out] {
+        for (const std::string_view end : {" ", "\u00A0", ":", "…", "."})
+            if (out.ends_with(end)) {
+                out.erase(out.size() - end.size());
+                return true;
+            }
+        return false;
+    };
+    while (trimmed()) {
+    }
+    while (out.starts_with(' '))
+        out.erase(0, 1);
+    return store::foldCase(out);
+}
+
+// The labels quoted in bold in a help file's topics, each with its line: a bold text that holds
+// a whole line is a heading, not a label; "A, B" names the menu A and its item B.
+std::vector<std::pair<std::string, int>> boldLabels(const std::string& text) {
+    std::vector<std::pair<std::string, int>> labels;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.starts_with("**") && line.ends_with("**") && line.find("**", 2) == line.size() - 2)
+            continue;
+        for (std::size_t at = line.find("**"); at != std::string::npos;) {
+            const std::size_t end = line.find("**", at + 2);
+            if (end == std::string::npos) break;
+            std::string_view bold(line.data() + at + 2, end - at - 2);
+            for (std::size_t comma; (comma = bold.find(", ")) != std::string_view::npos;) {
+                labels.emplace_back(std::string(bold.substr(0, comma)), number);
+                bold.remove_prefix(comma + 2);
+            }
+            labels.emplace_back(std::string(bold), number);
+            at = line.find("**", end + 2);
+        }
+    }
+    return labels;
+}
+
+// One vocabulary: a field or button the help names in bold is named as the screens name it, that
+// is by a text of the translation file (its English texts for the English help, its French ones
+// for the French help).
+TEST(ShippedHelp, BoldLabelsAreTheScreensOwnTexts) {
+    const ParsedTranslations french =
+        parseTranslations(readFile(kSourceDir / "resources" / "translations" / "FR_TPLM.LTF"));
+    ASSERT_EQ(french.faultLine, 0) << french.fault;
+    std::set<std::string> english, translated;
+    for (const auto& [key, value] : french.entries) {
+        english.insert(labelForm(key));
+        translated.insert(labelForm(value));
+    }
+    for (const auto& [language, known] :
+         {std::pair<std::string_view, const std::set<std::string>*>{"en", &english},
+          {"fr", &translated}}) {
+        const auto labels =
+            boldLabels(readFile(helpFilePath(kHelpFolder, kMainHelpFile, language)));
+        ASSERT_GT(labels.size(), 100u) << language;
+        for (const auto& [label, line] : labels)
+            EXPECT_TRUE(known->contains(labelForm(label)))
+                << language << " help, line " << line << ": \"" << label
+                << "\" is no text of the screens";
+    }
 }
 
 TEST(ShippedHelp, SearchFindsTopicsByTheirWords) {

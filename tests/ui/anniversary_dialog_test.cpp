@@ -56,12 +56,24 @@ TEST_F(AnniversaryDialogTest, ATypedDateAndNoteAreStored) {
     EXPECT_EQ(stored.Note, "birthday");
 }
 
-TEST_F(AnniversaryDialogTest, TextThatIsNoDateKeepsTheWindowOpen) {
-    test::typeText("no date");
+// Leaving the entry or pressing OK tells the user; the entry keeps the focus and what was typed.
+TEST_F(AnniversaryDialogTest, TextThatIsNoDateIsToldAndKept) {
+    test::typeText("30/02/1990");
+    test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(ui.prompter.shown.size(), 1u);
+    EXPECT_TRUE(ui.prompter.shown[0].text.starts_with("\"30/02/1990\" is not a date."))
+        << ui.prompter.shown[0].text;
+    EXPECT_EQ(dialog.dateEntry()->text(), "30/02/1990");
+    EXPECT_EQ(QApplication::focusWidget(), dialog.dateEntry());
+    EXPECT_EQ(dialog.dateEntry()->selectedText(), "30/02/1990");
+
     dialog.okButton()->click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.dateEntry()->text(), QString());
+    EXPECT_EQ(ui.prompter.shown.size(), 2u);
+    EXPECT_EQ(dialog.dateEntry()->text(), "30/02/1990");
     EXPECT_EQ(QApplication::focusWidget(), dialog.dateEntry());
+    ui.prompter.answers = {kYes};
+    dialog.reject();
 }
 
 TEST_F(AnniversaryDialogTest, CalPutsTheChosenDateIntoTheEntry) {

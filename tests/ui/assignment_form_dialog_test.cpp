@@ -89,13 +89,27 @@ TEST_F(AssignmentFormDialogTest, ANewAssignmentTypedWithTheKeyboard) {
     ASSERT_TRUE(test::showActive(*dialog));
     ASSERT_EQ(QApplication::focusWidget(), dialog->nameEdit());
     EXPECT_FALSE(dialog->okButton()->isEnabled()) << "no name, no person";
+    // What OK waits for is told: the field's label in red, the hint beside OK and OK's tip.
+    const auto red = [&](FormField field) {
+        return dialog->fieldLabel(field)->palette().color(QPalette::WindowText) == QColor(Qt::red);
+    };
+    EXPECT_EQ(dialog->missingHint()->text(), "Type a name for the assignment.");
+    EXPECT_TRUE(dialog->missingHint()->isVisible());
+    EXPECT_EQ(dialog->okButton()->toolTip(), "Type a name for the assignment.");
+    EXPECT_TRUE(red(FormField::Name));
+    EXPECT_FALSE(red(FormField::Person));
     test::typeText("Budget");
+    EXPECT_EQ(dialog->missingHint()->text(), "Choose the person who receives the assignment.");
+    EXPECT_FALSE(red(FormField::Name));
+    EXPECT_TRUE(red(FormField::Person));
     test::pressKey(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return personLists == 1; }));
     EXPECT_EQ(dialog->personEdit()->text(), QString::fromLatin1(shell::kFirstUserName.data()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog->dueEdit(); }));
     EXPECT_EQ(personLists, 1) << "the focus coming back does not open the list again";
     EXPECT_TRUE(dialog->okButton()->isEnabled());
+    EXPECT_EQ(dialog->missingHint()->text(), "");
+    EXPECT_FALSE(red(FormField::Person));
     test::pressKey(Qt::Key_Return);
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -222,6 +236,29 @@ TEST_F(AssignmentFormDialogTest, TheTextFileButtonWritesWhatIsShown) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("Assignment: Budget 2026\n"), std::string::npos);
     ui.prompter.answers = {kYes};
+    dialog->reject();
+}
+
+TEST_F(AssignmentFormDialogTest, RuleAndLogShowWithoutPadding) {
+    Assignment a;
+    a.AssignNumber = 6;
+    a.Name = "Budget";
+    a.Person = "bob";
+    a.Priority = 2;
+    a.DueDate = test::fixedToday();
+    a.RepeatType = "Specific Weekday";
+    a.WeekInMonth = "2nd";
+    a.WeekDay = "Tuesday";
+    a.Log = "Created 08:00 2026-03-09 By bob            \r\rRepeat Concluded 2026-04-14";
+    ASSERT_TRUE(ui.store->add(a).ok());
+    auto& buffer = ui.session->buffers.of<Assignment>();
+    buffer.clear();
+    buffer.record.AssignNumber = 6;
+    ASSERT_TRUE(ui.store->get("NUMBER_KEY", buffer.record, &buffer.stamp, true).ok());
+    auto dialog = form(RequestedAction::Change);
+    EXPECT_EQ(dialog->repeatLabel()->text(), "Due the 2nd Tuesday of every month.");
+    EXPECT_EQ(dialog->logView()->toPlainText(),
+              "Created 08:00 2026-03-09 By bob\nRepeat Concluded 2026-04-14");
     dialog->reject();
 }
 

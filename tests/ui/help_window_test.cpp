@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <memory>
 
 #include "shell/help.h"
 #include "shell/ui/calendar_dialog.h"
@@ -54,6 +55,39 @@ TEST_F(HelpTest, F1InTheLogInWindowOpensItsTopic) {
     EXPECT_EQ(shownKey(), "~log_in");
     EXPECT_TRUE(desk->window()->isVisible());
     EXPECT_EQ(desk->window()->parentWidget(), &login) << "a modal window owns the help";
+}
+
+// Help asked from a dialog opens beside it rather than over it, Escape closes it, and it stays
+// open (handed to the frame) when the dialog closes.
+TEST_F(HelpTest, HelpOpensBesideTheDialogAndOutlivesIt) {
+    auto login = std::make_unique<LoginDialog>(*ui.session, &frame);
+    login->setWindowModality(Qt::ApplicationModal);
+    login->move(40, 40);
+    ASSERT_TRUE(test::showActive(*login));
+    test::pressKey(Qt::Key_F1);
+    ASSERT_TRUE(desk->window());
+    const QRect caller = login->frameGeometry();
+    const QRect help = desk->window()->geometry();
+    EXPECT_FALSE(help.intersects(caller)) << "the help covers no part of the dialog";
+    EXPECT_EQ(help.left(), caller.right() + 1);
+    EXPECT_EQ(help.top(), caller.top());
+
+    desk->window()->activateWindow();  // as a click on it would
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == desk->window(); }));
+    test::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desk->window(); })) << "Escape closes the help";
+    EXPECT_TRUE(login->isVisible()) << "and only the help";
+
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    test::pressKey(Qt::Key_F1);
+    ASSERT_TRUE(desk->window());
+    login->reject();
+    login.reset();
+    ASSERT_TRUE(desk->window()) << "the help outlives the dialog";
+    EXPECT_TRUE(desk->window()->isVisible());
+    EXPECT_EQ(desk->window()->parentWidget(), &frame);
+    EXPECT_EQ(shownKey(), "~log_in");
 }
 
 TEST_F(HelpTest, F1InTheCalendarOpensItsTopic) {

@@ -2,6 +2,7 @@
 // that an untranslated text shows), the toolbar's nine buttons with their tips and icons, which
 // items work today, and mnemonics that do not clash within a menu.
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -136,6 +137,18 @@ TEST_F(MainFrameFrench, OnlyConnectedItemsAreEnabled) {
     EXPECT_TRUE(frame.action(frame::kAddPerson)->isEnabled());
     EXPECT_FALSE(frame.connectAction(frame::kUsersMenu, [] {})) << "a menu takes no handler";
     EXPECT_FALSE(frame.connectAction("No such item", [] {}));
+}
+
+// Print Setup sets up page and printer; it is not the print dialog, which would offer to print.
+TEST_F(MainFrameFrench, PrintSetupOpensThePageSetUp) {
+    ASSERT_TRUE(test::showActive(frame));
+    QString opened;
+    test::onNextModal([&](QDialog& dialog) {
+        opened = QString::fromLatin1(dialog.metaObject()->className());
+        dialog.reject();
+    });
+    frame.action(frame::kPrintSetup)->trigger();
+    EXPECT_EQ(opened, "QPageSetupDialog");
 }
 
 TEST_F(MainFrameFrench, ConnectedHandlerRunsFromMenuAndToolbar) {

@@ -31,7 +31,7 @@ using users::PersonType;
 
 class NoDialler final : public Dialler {
   public:
-    void dial(const DialRequest&) override {}
+    DialReport dial(const DialRequest&) override { return DialReport::NoHandler; }
 };
 
 class PersonFormDialogTest : public ::testing::Test {
@@ -188,16 +188,26 @@ TEST_F(PersonFormDialogTest, HelpAsksForTheWindowsTopic) {
     EXPECT_EQ(asked, "~Person_Information_Window");
 }
 
-TEST_F(PersonFormDialogTest, DialHandsATelUriToTheLauncher) {
-    test::TempFolder folder;
-    const std::filesystem::path script = folder.path() / "launch";
-    const std::filesystem::path dialled = folder.path() / "dialled";
+// A script standing for a desktop program: `body` is its shell text.
+std::filesystem::path script(const test::TempFolder& folder, const char* name,
+                             const std::string& body) {
+    const std::filesystem::path path = folder.path() / name;
     {
-        std::ofstream out(script);
-        out << "#!/bin/sh\nprintf '%s' \"$1\" > '" << dialled.string() << "'\n";
+        std::ofstream out(path);
+        out << "#!/bin/sh\n" << body << "\n";
     }
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    DesktopDialler dialler(shell::ui::toQString(script.string()));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+TEST_F(PersonFormDialogTest, DialHandsATelUriToTheLauncherAndSaysSo) {
+    test::TempFolder folder;
+    const std::filesystem::path dialled = folder.path() / "dialled";
+    const auto launcher =
+        script(folder, "launch", "printf '%s' \"$1\" > '" + dialled.string() + "'");
+    const auto query = script(folder, "query", "echo softphone.desktop");
+    DesktopDialler dialler(shell::ui::toQString(launcher.string()),
+                           shell::ui::toQString(query.string()));
     auto dialog = form(RequestedAction::Insert, dialler);
     ASSERT_TRUE(test::showActive(*dialog));
     dialog->entry(PersonField::PhoneNumber)->setFocus();
@@ -207,6 +217,37 @@ TEST_F(PersonFormDialogTest, DialHandsATelUriToTheLauncher) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 10000));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "tel:+1%20(555)%20010-9999%20e");
+    ASSERT_EQ(ui.prompter.shown.size(), 1u);
+    EXPECT_EQ(ui.prompter.shown[0].text,
+              "The number +1 (555) 010-9999 e was handed to the telephone program.");
+}
+
+// Without a program for "tel:" links the user is told, and nothing is launched.
+TEST_F(PersonFormDialogTest, DialWithoutATelephoneProgramSaysSo) {
+    test::TempFolder folder;
+    const std::filesystem::path launched = folder.path() / "launched";
+    const auto launcher = script(folder, "launch", "touch '" + launched.string() + "'");
+    const auto none = script(folder, "query", "exit 0");
+    for (const QString& query :
+         {shell::ui::toQString(none.string()), QStringLiteral("/no/such/xdg-mime")}) {
+        SCOPED_TRACE(query.toStdString());
+        ui.prompter.shown.clear();
+        DesktopDialler dialler(shell::ui::toQString(launcher.string()), query);
+        EXPECT_EQ(dialler.dial({"555 0100", "dora"}), DialReport::NoHandler);
+        EXPECT_EQ(dialler.dial({"", "dora"}), DialReport::NoNumber);
+        auto dialog = form(RequestedAction::Insert, dialler);
+        ASSERT_TRUE(test::showActive(*dialog));
+        dialog->entry(PersonField::PhoneNumber)->setFocus();
+        test::typeText("555 0100");
+        click(dialog->dialButton());
+        ASSERT_EQ(ui.prompter.shown.size(), 1u);
+        EXPECT_TRUE(
+            ui.prompter.shown[0].text.starts_with("The number 555 0100 could not be "
+                                                  "dialled"));
+        ui.prompter.answers = {kYes};
+        dialog->reject();
+    }
+    EXPECT_FALSE(std::filesystem::exists(launched));
 }
 
 }  // namespace

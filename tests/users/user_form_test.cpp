@@ -458,7 +458,9 @@ namespace {
 
 class NoDialler final : public people::Dialler {
   public:
-    void dial(const people::DialRequest&) override {}
+    people::DialReport dial(const people::DialRequest&) override {
+        return people::DialReport::NoHandler;
+    }
 };
 
 std::vector<std::string> listedNames(views::ListPresenter& list) {

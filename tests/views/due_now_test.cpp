@@ -187,6 +187,23 @@ TEST_F(DueNowTest, ConcludingDropsTheRowOrLeavesIt) {
     EXPECT_EQ(shown(*list), (std::vector<std::string>{"MINE", "NODATE", "OTHERS"}));
 }
 
+TEST_F(DueNowTest, PrintIsOffUntilTheReportExists) {
+    auto list = openList();
+    const auto print = [&] {
+        for (int i = 0; i < static_cast<int>(list->config().actions.size()); ++i)
+            if (list->config().actions[static_cast<std::size_t>(i)].label == "Print")
+                return list->actionState(i);
+        ADD_FAILURE() << "no Print";
+        return ActionState{};
+    };
+    EXPECT_FALSE(print().enabled);
+    windows.set(shell::WindowId::AssignmentsDueReport,
+                [](shell::Session&, const shell::WindowRequest&) {
+                    return shell::WindowResult::Completed;
+                });
+    EXPECT_TRUE(print().enabled);
+}
+
 TEST_F(DueNowTest, PrintSetsTheReportOptionsOfTheTab) {
     shell::ReportOptions seen;
     windows.set(shell::WindowId::AssignmentsDueReport,

@@ -98,7 +98,7 @@ void showText(QLineEdit* edit, const std::string& text) {
 AssignmentFormDialog::AssignmentFormDialog(shell::Session& session,
                                            const shell::WindowRequest& request,
                                            FormServices services, QWidget* parent)
-    : QDialog(parent), presenter_(session, request, std::move(services)) {
+    : QDialog(parent), session_(session), presenter_(session, request, std::move(services)) {
     const FormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "AssignmentFormDialog", AssignmentForm::kHelpKey, t.title);
 
@@ -156,7 +156,7 @@ QWidget* AssignmentFormDialog::buildGeneral() {
     name_->setObjectName(QStringLiteral("name"));
     name_->setMaxLength(AssignmentForm::kNameChars);
     name_->setToolTip(toQString(t.nameTip));
-    grid->addWidget(prompt(t.nameLabel, name_, page), 0, 0);
+    grid->addWidget(fieldLabel(FormField::Name, t.nameLabel, name_, page), 0, 0);
     grid->addWidget(name_, 0, 1, 1, 3);
 
     person_ = new QLineEdit(page);
@@ -171,7 +171,7 @@ QWidget* AssignmentFormDialog::buildGeneral() {
     choosePerson_->setFocusPolicy(Qt::StrongFocus);
     assigneeConclude_ = new QCheckBox(toQString(t.assigneeConclude), page);
     assigneeConclude_->setObjectName(QStringLiteral("assigneeConclude"));
-    grid->addWidget(prompt(t.personLabel, person_, page), 1, 0);
+    grid->addWidget(fieldLabel(FormField::Person, t.personLabel, person_, page), 1, 0);
     grid->addWidget(person_, 1, 1);
     grid->addWidget(choosePerson_, 1, 2);
     grid->addWidget(assigneeConclude_, 1, 3);
@@ -184,7 +184,7 @@ QWidget* AssignmentFormDialog::buildGeneral() {
     secondary_ = new QCheckBox(toQString(t.secondary), page);
     secondary_->setObjectName(QStringLiteral("secondary"));
     secondary_->setToolTip(toQString(t.secondaryTip));
-    grid->addWidget(prompt(t.priorityLabel, priority_, page), 2, 0);
+    grid->addWidget(fieldLabel(FormField::Priority, t.priorityLabel, priority_, page), 2, 0);
     grid->addWidget(priority_, 2, 1, Qt::AlignLeft);
     grid->addWidget(secondary_, 2, 3);
 
@@ -192,7 +192,7 @@ QWidget* AssignmentFormDialog::buildGeneral() {
     due_->setObjectName(QStringLiteral("due"));
     due_->setToolTip(toQString(t.dueTip));
     calendar_ = button(t.calendar, t.calendarTip, "calendar", page);
-    grid->addWidget(prompt(t.dueLabel, due_, page), 3, 0);
+    grid->addWidget(fieldLabel(FormField::DueDate, t.dueLabel, due_, page), 3, 0);
     grid->addWidget(due_, 3, 1);
     grid->addWidget(calendar_, 3, 2);
 
@@ -219,6 +219,13 @@ QWidget* AssignmentFormDialog::buildGeneral() {
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
     return page;
+}
+
+QLabel* AssignmentFormDialog::fieldLabel(FormField field, const std::string& text, QWidget* buddy,
+                                         QWidget* parent) {
+    QLabel* label = prompt(text, buddy, parent);
+    fieldLabels_[static_cast<std::size_t>(field)] = label;
+    return label;
 }
 
 QWidget* AssignmentFormDialog::buildProjects() {
@@ -269,9 +276,19 @@ void AssignmentFormDialog::buildButtons(QBoxLayout* layout) {
     conclude_ = button(t.conclude, t.concludeTip, "conclude", this);
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-    for (QPushButton* b : {ok_, cancel_, help_})
+    ditto_ = shell::ui::recallKeys(
+        *this, session_,
+        [this](QWidget* focused) {
+            if (const std::optional<EntryField> field = entryOf(focused))
+                act([this, field] { presenter_.recall(*field); });
+        },
+        [this] { act([this] { presenter_.recallAll(); }); });
+    for (QPushButton* b : {ok_, cancel_, help_, ditto_})
         row->addWidget(b);
-    row->addStretch();
+    missingHint_ = new QLabel(this);
+    missingHint_->setObjectName(QStringLiteral("missingHint"));
+    missingHint_->setTextFormat(Qt::PlainText);
+    row->addWidget(missingHint_, 1);
     for (QPushButton* b : {duplicate_, print_, textFile_, conclude_})
         row->addWidget(b);
     layout->addLayout(row);
@@ -392,13 +409,14 @@ bool AssignmentFormDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AssignmentFormDialog::acceptDueText() {
     if (loading_) return;
-    shell::ui::takeDate(
-        *due_,
-        [this](Long day) {
-            presenter_.acceptDueDate(day);
-            return true;
-        },
-        [this] { return presenter_.record().DueDate; });
+    if (!shell::ui::takeDate(
+            *due_, session_,
+            [this](Long day) {
+                presenter_.acceptDueDate(day);
+                return true;
+            },
+            [this] { return presenter_.record().DueDate; }))
+        return;
     load();
 }
 
@@ -417,8 +435,7 @@ void AssignmentFormDialog::load() {
     previousDue_->setText(longDateText(a.PrevDue));
     owner_->setText(toQString(a.UserName));
     showText(generalMemo_, a.GeneralMemo);
-    // Log entries end (or, written by a conclusion, begin) with a carriage return.
-    showText(log_, QString(toQString(a.Log)).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    showText(log_, presenter_.logShown());
     showText(assignMemo_, a.AssignMemo);
     showText(confMemo_, a.ConfMemo);
     loadLists();
@@ -468,6 +485,19 @@ void AssignmentFormDialog::refresh() {
     tabs_->setTabVisible(ConfidentialTab, c.confidentialVisible);
 
     ok_->setEnabled(c.ok);
+    ditto_->setEnabled(presenter_.recallAvailable());
+    // A field OK waits for: its label in red, and what to do beside OK and as OK's tip.
+    const QString missing = toQString(c.missingText);
+    for (std::size_t f = 0; f < fieldLabels_.size(); ++f) {
+        QPalette colours = fieldLabels_[f]->palette();
+        colours.setColor(QPalette::WindowText,
+                         c.missing && static_cast<std::size_t>(*c.missing) == f
+                             ? QColor(Qt::red)
+                             : palette().color(QPalette::WindowText));
+        fieldLabels_[f]->setPalette(colours);
+    }
+    missingHint_->setText(missing);
+    ok_->setToolTip(missing);
     print_->setEnabled(c.print);
     textFile_->setEnabled(c.textFile);
     duplicate_->setEnabled(c.duplicate);
@@ -482,6 +512,22 @@ void AssignmentFormDialog::refresh() {
     colour(RemindersTab, c.remindersRed);
     colour(AssigneeTab, c.assigneeRed);
     colour(ConfidentialTab, c.confidentialRed);
+}
+
+std::optional<EntryField> AssignmentFormDialog::entryOf(const QWidget* widget) const {
+    const std::pair<const QWidget*, EntryField> entries[] = {
+        {name_, EntryField::Name},
+        {person_, EntryField::Person},
+        {assigneeConclude_, EntryField::AssigneeConclude},
+        {priority_, EntryField::Priority},
+        {secondary_, EntryField::Secondary},
+        {due_, EntryField::DueDate},
+        {generalMemo_, EntryField::GeneralMemo},
+        {assignMemo_, EntryField::AssignMemo},
+        {confMemo_, EntryField::ConfMemo}};
+    for (const auto& [entry, field] : entries)
+        if (widget && (widget == entry || entry->isAncestorOf(widget))) return field;
+    return std::nullopt;
 }
 
 void AssignmentFormDialog::applyFocus() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -75,6 +76,11 @@ class AssignmentFormDialog final : public QDialog {
     QPlainTextEdit* assignMemo() const { return assignMemo_; }
     QPlainTextEdit* confMemo() const { return confMemo_; }
     QPushButton* okButton() const { return ok_; }
+    QPushButton* dittoButton() const { return ditto_; }
+    QLabel* fieldLabel(FormField field) const {
+        return fieldLabels_[static_cast<std::size_t>(field)];
+    }
+    QLabel* missingHint() const { return missingHint_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* helpButton() const { return help_; }
     QPushButton* duplicateButton() const { return duplicate_; }
@@ -96,6 +102,7 @@ class AssignmentFormDialog final : public QDialog {
     QWidget* buildProjects();
     QWidget* buildReminders();
     QPlainTextEdit* memo(const std::string& tip, QWidget* parent);
+    QLabel* fieldLabel(FormField field, const std::string& text, QWidget* buddy, QWidget* parent);
     void buildButtons(QBoxLayout* layout);
     void connectEdits();
     // Runs a presenter action, then closes the window when the form ended, or redraws it from
@@ -105,9 +112,11 @@ class AssignmentFormDialog final : public QDialog {
     void loadLists();
     void refresh();
     void applyFocus();
+    std::optional<EntryField> entryOf(const QWidget* widget) const;
     void acceptDueText();
     int currentRow(QTreeWidget* list) const;
 
+    const shell::Session& session_;  // its prompter tells of a typed text that is no date
     AssignmentForm presenter_;
     QTabWidget* tabs_ = nullptr;
     QLineEdit* name_ = nullptr;
@@ -138,6 +147,9 @@ class AssignmentFormDialog final : public QDialog {
     QPushButton* deleteReminder_ = nullptr;
     QPlainTextEdit* assignMemo_ = nullptr;
     QPlainTextEdit* confMemo_ = nullptr;
+    std::array<QLabel*, 4> fieldLabels_{};  // indexed by FormField
+    QLabel* missingHint_ = nullptr;
+    QPushButton* ditto_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* help_ = nullptr;

@@ -87,7 +87,7 @@ bool ProgressDialogDeletion::carryOn(std::int64_t deleted) {
 
 DeleteConcludedDialog::DeleteConcludedDialog(shell::Session& session,
                                              const shell::WindowRequest& request, QWidget* parent)
-    : QDialog(parent), presenter_(session, request) {
+    : QDialog(parent), session_(session), presenter_(session, request) {
     const BatchDeletionTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "DeleteConcludedDialog", DeleteConcludedPresenter::kHelpKey,
                           t.title);
@@ -109,12 +109,8 @@ bool DeleteConcludedDialog::start() {
 }
 
 void DeleteConcludedDialog::accept() {
-    const std::optional<Long> day = shell::ui::parseDate(date_->text());
-    if (!day) {
-        QApplication::beep();
-        date_->setFocus();
-        return;
-    }
+    const std::optional<Long> day = shell::ui::readDate(*date_, session_);
+    if (!day) return;
     presenter_.setLimitDate(*day);
     date_->setText(shell::ui::longDateText(*day));
     ProgressDialogDeletion progress(presenter_, this);

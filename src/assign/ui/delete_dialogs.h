@@ -45,6 +45,7 @@ class DeleteConcludedDialog final : public QDialog {
     void reject() override;
 
   private:
+    const shell::Session& session_;  // its prompter tells of a typed text that is no date
     DeleteConcludedPresenter presenter_;
     QLineEdit* date_ = nullptr;
 };

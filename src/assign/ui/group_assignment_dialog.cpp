@@ -58,7 +58,7 @@ void showText(QPlainTextEdit* edit, const std::string& text) {
 
 GroupAssignmentDialog::GroupAssignmentDialog(shell::Session& session, FormServices services,
                                              QWidget* parent)
-    : QDialog(parent), presenter_(session, std::move(services), [](Long day) {
+    : QDialog(parent), session_(session), presenter_(session, std::move(services), [](Long day) {
           return toStdString(shell::ui::shortDateText(day));
       }) {
     shell::ui::nameWindow(*this, "GroupAssignmentDialog", GroupAssignmentForm::kHelpKey,
@@ -280,12 +280,8 @@ void GroupAssignmentDialog::refresh() {
 }
 
 void GroupAssignmentDialog::acceptDueText() {
-    const std::optional<Long> day = shell::ui::parseDate(due_->text());
-    if (!day) {
-        QApplication::beep();
-        due_->setFocus();
-        return;
-    }
+    const std::optional<Long> day = shell::ui::readDate(*due_, session_);
+    if (!day) return;
     act([&] { presenter_.assignment().acceptDueDate(*day); });
 }
 

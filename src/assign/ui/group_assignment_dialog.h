@@ -56,6 +56,7 @@ class GroupAssignmentDialog final : public QDialog {
     void refresh();
     void acceptDueText();
 
+    const shell::Session& session_;  // its prompter tells of a typed text that is no date
     GroupAssignmentForm presenter_;
     QTabWidget* tabs_ = nullptr;
     QLineEdit* name_ = nullptr;

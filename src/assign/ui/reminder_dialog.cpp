@@ -36,7 +36,9 @@ ReminderFormOptions withBusyCursor(ReminderFormOptions options) {
 ReminderDialog::ReminderDialog(shell::Session& session, const shell::WindowRequest& request,
                                shell::Windows& windows, QWidget* parent,
                                ReminderFormOptions options)
-    : QDialog(parent), presenter_(session, request, windows, withBusyCursor(std::move(options))) {
+    : QDialog(parent),
+      session_(session),
+      presenter_(session, request, windows, withBusyCursor(std::move(options))) {
     const ReminderFormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "ReminderDialog", ReminderForm::kHelpKey, t.title);
 
@@ -84,6 +86,22 @@ ReminderDialog::ReminderDialog(shell::Session& session, const shell::WindowReque
     cancel_ = buttons.cancel;
     help_ = shell::ui::helpButton(t.help, this);
     buttons.row->addWidget(help_);
+    ditto_ = shell::ui::recallKeys(
+        *this, session,
+        [this](QWidget* focused) {
+            const std::pair<const QWidget*, ReminderForm::Entry> entries[] = {
+                {date_, ReminderForm::Entry::Date},
+                {note_, ReminderForm::Entry::Note},
+                {alarm_, ReminderForm::Entry::Alarm}};
+            for (const auto& [entry, which] : entries)
+                if (focused == entry) presenter_.recall(which);
+            load();
+        },
+        [this] {
+            presenter_.recallAll();
+            load();
+        });
+    buttons.row->addWidget(ditto_);
 
     shell::ui::setTabChain({date_, calendar_, note_, alarm_, ok_, cancel_, help_});
 }
@@ -102,11 +120,12 @@ void ReminderDialog::load() {
     alarm_->setChecked(r.AlarmFlag == 1);
     assignment_->setText(toQString(presenter_.assignmentName()));
     assignment_->setCursorPosition(0);
+    ditto_->setEnabled(presenter_.recallAvailable());
 }
 
 bool ReminderDialog::takeDate() {
     return shell::ui::takeDate(
-        *date_, [this](Long day) { return presenter_.setDate(day); },
+        *date_, session_, [this](Long day) { return presenter_.setDate(day); },
         [this] { return presenter_.reminder().Date; });
 }
 

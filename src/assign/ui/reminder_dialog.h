@@ -37,6 +37,7 @@ class ReminderDialog final : public QDialog {
     QCheckBox* alarmBox() const { return alarm_; }
     QLineEdit* assignmentField() const { return assignment_; }
     QPushButton* okButton() const { return ok_; }
+    QPushButton* dittoButton() const { return ditto_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* helpButton() const { return help_; }
     views::ui::FormNavigation* navigation() const { return navigation_; }
@@ -55,6 +56,7 @@ class ReminderDialog final : public QDialog {
     // The window stays open: the focus goes back to the date.
     void stay();
 
+    const shell::Session& session_;  // its prompter tells of a typed text that is no date
     ReminderForm presenter_;
     QLineEdit* date_ = nullptr;
     QPushButton* calendar_ = nullptr;
@@ -62,6 +64,7 @@ class ReminderDialog final : public QDialog {
     QCheckBox* alarm_ = nullptr;
     QLineEdit* assignment_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QPushButton* ditto_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* help_ = nullptr;
     views::ui::FormNavigation* navigation_ = nullptr;

@@ -18,14 +18,13 @@ namespace tp::people::ui {
 
 using shell::ui::helpButton;
 using shell::ui::longDateText;
-using shell::ui::parseDate;
 
 using shell::ui::toQString;
 using shell::ui::toStdString;
 
 AnniversaryDialog::AnniversaryDialog(shell::Session& session, const shell::WindowRequest& request,
                                      shell::Windows& windows, QWidget* parent)
-    : QDialog(parent), presenter_(session, request, windows) {
+    : QDialog(parent), session_(session), presenter_(session, request, windows) {
     const AnniversaryFormTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "AnniversaryDialog", AnniversaryFormPresenter::kHelpKey, t.title);
 
@@ -92,7 +91,7 @@ void AnniversaryDialog::load() {
 
 bool AnniversaryDialog::takeDate() {
     return shell::ui::takeDate(
-        *date_,
+        *date_, session_,
         [this](Long day) {
             presenter_.setDate(day);
             return true;

@@ -38,6 +38,7 @@ class AnniversaryDialog final : public QDialog {
     bool takeDate();
     void load();
 
+    const shell::Session& session_;  // its prompter tells of a typed text that is no date
     AnniversaryFormPresenter presenter_;
     QLineEdit* person_ = nullptr;
     QLineEdit* date_ = nullptr;

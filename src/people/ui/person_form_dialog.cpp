@@ -97,8 +97,22 @@ PersonFormDialog::PersonFormDialog(shell::Session& session, const shell::WindowR
     ok_->setDefault(true);
     cancel_ = button(t.cancel, "cancel");
     help_ = helpButton(t.help, this);
+    ditto_ = shell::ui::recallKeys(
+        *this, session,
+        [this](QWidget* focused) {
+            for (int i = 0; i < kPersonFieldCount; ++i)
+                if (focused && entries_[i] == focused) {
+                    presenter_.recall(static_cast<PersonField>(i));
+                    load();
+                }
+        },
+        [this] {
+            presenter_.recallAll();
+            load();
+        });
     buttons->addWidget(dial_);
     buttons->addWidget(print_);
+    buttons->addWidget(ditto_);
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
@@ -328,6 +342,7 @@ void PersonFormDialog::refresh() {
     tabs_->setTabVisible(ConfidentialTab, presenter_.confidentialShown());
     tabs_->tabBar()->setTabTextColor(ConfidentialTab, red(presenter_.confidentialRed()));
     limitedUsers_->setEnabled(presenter_.limitedUsersEnabled());
+    ditto_->setEnabled(presenter_.recallAvailable());
     change_->setEnabled(presenter_.anniversaryChosen());
     delete_->setEnabled(presenter_.anniversaryChosen());
     print_->setEnabled(presenter_.printEnabled());

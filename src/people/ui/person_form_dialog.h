@@ -32,6 +32,7 @@ class PersonFormDialog final : public QDialog {
 
     PersonFormPresenter& presenter() { return presenter_; }
     QTabWidget* tabs() const { return tabs_; }
+    QPushButton* dittoButton() const { return ditto_; }
     QWidget* entry(PersonField field) const { return entries_[static_cast<int>(field)]; }
     QRadioButton* typeRadio(users::PersonType type) const;
     QPushButton* limitedUsersButton() const { return limitedUsers_; }
@@ -80,6 +81,7 @@ class PersonFormDialog final : public QDialog {
     QPushButton* dial_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QPushButton* ditto_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* help_ = nullptr;
     bool loading_ = false;

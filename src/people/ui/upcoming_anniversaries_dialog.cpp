@@ -36,7 +36,7 @@ QPushButton* button(const std::string& text, const char* name, QWidget* parent) 
 UpcomingAnniversariesDialog::UpcomingAnniversariesDialog(shell::Session& session,
                                                          const shell::WindowRequest& request,
                                                          shell::Windows& windows, QWidget* parent)
-    : QDialog(parent), presenter_(session, request, windows) {
+    : QDialog(parent), session_(session), presenter_(session, request, windows) {
     const UpcomingAnniversariesTexts& t = presenter_.texts();
     shell::ui::nameWindow(*this, "UpcomingAnniversariesDialog",
                           UpcomingAnniversariesPresenter::kHelpKey, t.title);
@@ -97,11 +97,9 @@ bool UpcomingAnniversariesDialog::start() {
 }
 
 bool UpcomingAnniversariesDialog::takeDate() {
-    const std::optional<Long> day = shell::ui::parseDate(date_->text());
-    if (day)
-        presenter_.setEndDate(*day);
-    else
-        QApplication::beep();
+    const std::optional<Long> day = shell::ui::readDate(*date_, session_);
+    if (!day) return false;
+    presenter_.setEndDate(*day);
     load();
     if (presenter_.programEnded()) reject();
     return day.has_value();

@@ -35,6 +35,7 @@ class UpcomingAnniversariesDialog final : public QDialog {
     bool takeDate();
     void load();
 
+    const shell::Session& session_;  // its prompter tells of a typed text that is no date
     UpcomingAnniversariesPresenter presenter_;
     QLineEdit* date_ = nullptr;
     QTableView* list_ = nullptr;

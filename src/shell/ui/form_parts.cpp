@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QVariant>
 
+#include "shell/session.h"
 #include "shell/ui/qt_text.h"
 #include "store/dates.h"
 
@@ -46,36 +50,115 @@ QString longDateText(Long day) {
     return date.isValid() ? QLocale().toString(date, QLocale::LongFormat) : QString();
 }
 
-// A short format with a two-digit year is tried with four digits first; two typed digits then
-// stand for the year yearOfTwoDigits gives.
-std::optional<Long> parseDate(const QString& text) {
-    const QString typed = text.trimmed();
-    if (typed.isEmpty()) return 0;
-    const QLocale locale;
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    QString fourDigits = shortFormat;
-    if (!fourDigits.contains(QStringLiteral("yyyy")))
-        fourDigits.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    QDate twoDigits = locale.toDate(typed, shortFormat);
-    if (twoDigits.isValid() && !shortFormat.contains(QStringLiteral("yyyy")))
-        twoDigits = twoDigits.addYears(yearOfTwoDigits(twoDigits.year()) - twoDigits.year());
-    for (const QDate date :
-         {locale.toDate(typed, QLocale::LongFormat), locale.toDate(typed, fourDigits), twoDigits,
-          QDate::fromString(typed, Qt::ISODate)}) {
-        if (!date.isValid()) continue;
-        const Long day = dayNumber(date.year(), date.month(), date.day());
-        if (day != 0) return day;
+namespace {
+
+// Day, month and year in the order the locale's short format writes them, as "dMy".
+QString numberOrder(const QString& format) {
+    QString order;
+    for (const QChar c : format)
+        if ((c == u'd' || c == u'M' || c == u'y') && !order.contains(c)) order += c;
+    return order.size() == 3 ? order : QStringLiteral("dMy");
+}
+
+// Three groups of digits: year first when the first has four digits, else the locale's order.
+std::optional<QDate> numericDate(const QString& typed, const QLocale& locale) {
+    const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,4})[ ./-]+(\\d{1,2})[ ./-]+(\\d{1,4})$"));
+    const QRegularExpressionMatch m = shape.match(typed);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString order = m.capturedLength(1) == 4
+                              ? QStringLiteral("yMd")
+                              : numberOrder(locale.dateFormat(QLocale::ShortFormat));
+    int year = 0, month = 0, day = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString digits = m.captured(i + 1);
+        const int value = digits.toInt();
+        if (order[i] == u'y')
+            year = digits.size() <= 2 ? yearOfTwoDigits(value) : value;
+        else if (order[i] == u'M')
+            month = value;
+        else
+            day = value;
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// Dates written with the month's name, with or without the weekday.
+std::optional<QDate> namedDate(const QString& typed, const QLocale& locale) {
+    const QString formats[] = {locale.dateFormat(QLocale::LongFormat),
+                               QStringLiteral("d MMMM yyyy"),
+                               QStringLiteral("MMMM d, yyyy"),
+                               QStringLiteral("MMMM d yyyy"),
+                               QStringLiteral("d MMM yyyy"),
+                               QStringLiteral("MMM d, yyyy"),
+                               QStringLiteral("MMM d yyyy")};
+    for (const QString& format : formats) {
+        const QDate date = locale.toDate(typed, format);
+        if (date.isValid()) return date;
     }
     return std::nullopt;
 }
 
-bool takeDate(QLineEdit& entry, const std::function<bool(Long)>& take,
+constexpr const char* kAsking = "tpAskingForDate";
+
+}  // namespace
+
+std::optional<Long> parseDate(const QString& text) {
+    const QString typed = text.simplified();
+    if (typed.isEmpty()) return 0;
+    const QLocale locale;
+    std::optional<QDate> date = numericDate(typed, locale);
+    if (!date) date = namedDate(typed, locale);
+    if (!date) return std::nullopt;
+    const Long day = dayNumber(date->year(), date->month(), date->day());
+    return day == 0 ? std::nullopt : std::optional<Long>(day);
+}
+
+std::optional<Long> readDate(QLineEdit& entry, const Session& session) {
+    if (entry.property(kAsking).toBool()) return std::nullopt;
+    if (const std::optional<Long> day = parseDate(entry.text())) return day;
+    const QDate example = QDate::currentDate();
+    MessageBox box;
+    box.caption = session.translator.translate("Date");
+    box.icon = Icon::Warning;
+    box.text =
+        mergeString(session.translator.translate("\"%1\" is not a date. Type a date as %2 or %3."),
+                    {toStdString(entry.text().trimmed()),
+                     toStdString(QLocale().toString(example, QLocale::ShortFormat)),
+                     toStdString(example.toString(Qt::ISODate))});
+    entry.setProperty(kAsking, true);
+    session.prompter.show(box);
+    entry.setProperty(kAsking, false);
+    entry.setFocus();
+    entry.selectAll();
+    return std::nullopt;
+}
+
+bool takeDate(QLineEdit& entry, const Session& session, const std::function<bool(Long)>& take,
               const std::function<Long()>& held) {
-    const std::optional<Long> day = parseDate(entry.text());
-    const bool taken = day && take(*day);
+    const std::optional<Long> day = readDate(entry, session);
+    if (!day) return false;
+    const bool taken = take(*day);
     if (!taken) QApplication::beep();
     entry.setText(longDateText(held()));
     return taken;
+}
+
+QPushButton* recallKeys(QWidget& dialog, const Session& session,
+                        const std::function<void(QWidget* focused)>& one,
+                        const std::function<void()>& all) {
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe), &dialog);
+    key->setObjectName(QStringLiteral("recallEntry"));
+    QObject::connect(key, &QShortcut::activated, &dialog,
+                     [one] { one(QApplication::focusWidget()); });
+    auto* button = new QPushButton(toQString(session.translator.translate("Ditto")), &dialog);
+    button->setObjectName(QStringLiteral("ditto"));
+    button->setToolTip(toQString(session.translator.translate(
+        "Put back the changes you had typed (Ctrl+' in an entry puts back that entry)")));
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, &dialog, all);
+    return button;
 }
 
 DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget* parent) {

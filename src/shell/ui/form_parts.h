@@ -14,6 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace tp::shell {
+class Session;
+}
+
 namespace tp::shell::ui {
 
 // A push button that opens the help topic of the window it is in (the help desk answers it like
@@ -22,13 +26,21 @@ QPushButton* helpButton(std::string_view text, QWidget* parent);
 
 QString shortDateText(Long day);
 QString longDateText(Long day);
-// A date typed in the locale's long or short format (or as yyyy-mm-dd): its day number, 0 for a
-// blank text, nothing when the text is no date.
+// A date typed in the locale's long or short format (digits in the short format's order with any
+// of the separators / . - or blank, a two-digit year standing for 1950 to 2049), as yyyy-mm-dd,
+// or with the month's name ("15 March 2026"): its day number, 0 for a blank text, nothing when
+// the text is no date of the calendar.
 std::optional<Long> parseDate(const QString& text);
 
-// Takes the date typed in `entry`: a text that is no date, or a day that `take` refuses, beeps;
-// either way the entry then shows the date the form holds (`held`). True when the day was taken.
-bool takeDate(QLineEdit& entry, const std::function<bool(Long)>& take,
+// The date typed in `entry`, or nothing after telling the user that the text is no date: the
+// entry keeps the text and the focus, its text selected. The message names the locale's short
+// form and the ISO form. While the message is up, the entry's own focus loss asks nothing again.
+std::optional<Long> readDate(QLineEdit& entry, const Session& session);
+
+// Takes the date typed in `entry`: a text that is no date is told as readDate tells it and stays
+// in the entry; a day that `take` refuses beeps, and the entry shows the date the form holds
+// (`held`), as it does after a day taken. True when the day was taken.
+bool takeDate(QLineEdit& entry, const Session& session, const std::function<bool(Long)>& take,
               const std::function<Long()>& held);
 
 // A date entry wide enough for any long date with its "Cal" button beside it, in one row widget
@@ -39,6 +51,14 @@ struct DateEntry {
     QPushButton* calendar = nullptr;
 };
 DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget* parent);
+
+// The recall of a form that keeps the user's edit when another station's version replaced it:
+// Ctrl+' anywhere in `dialog` calls `one` with the focused widget, and the returned "Ditto" button
+// (named "ditto", never a default button) calls `all`. The caller enables the button while its
+// presenter has something to recall.
+QPushButton* recallKeys(QWidget& dialog, const Session& session,
+                        const std::function<void(QWidget* focused)>& one,
+                        const std::function<void()>& all);
 
 // The wait cursor on (true) or off again (false): the presenters' busy callback.
 void showBusy(bool busy);

@@ -7,12 +7,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/beside.h"
 #include "shell/ui/frame_items.h"
 #include "shell/ui/help_keys.h"
 #include "shell/ui/main_frame.h"
@@ -30,6 +33,8 @@ HelpWindow::HelpWindow(const HelpBook& book, const Translator& translator, QWidg
     setAttribute(Qt::WA_DeleteOnClose);
     setHelpKey(*this, kHowToUseHelpKey);
     setWindowTitle(toQString(translator.translate("Help")));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -98,7 +103,9 @@ HelpWindow::HelpWindow(const HelpBook& book, const Translator& translator, QWidg
     listTopics();
     history_.emplace_back(kHelpContentsKey);
     display();
-    resize(760, 520);
+    // Narrow enough to stand beside a form on a small screen.
+    resize(520, 480);
+    browser_->setFocus();  // the focus the window gets when it becomes active
 }
 
 void HelpWindow::showTopic(std::string_view key) {
@@ -155,11 +162,19 @@ HelpDesk::~HelpDesk() {
     delete window_.data();
 }
 
+// A window shown while a modal window is open must belong to it to take input; when that window
+// closes, the help goes to the window below it (the next modal one, or the frame) and stays open.
 HelpWindow* HelpDesk::windowForUse() {
+    QWidget* caller = QApplication::activeWindow();
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = frame_;
-    if (window_ && window_->parentWidget() != owner) delete window_.data();
-    if (!window_) window_ = new HelpWindow(book_, translator_, owner);
+    const bool placed = window_ && window_->isVisible();
+    if (window_ && window_->parentWidget() != owner) adopt(owner);
+    if (!window_) {
+        window_ = new HelpWindow(book_, translator_, owner);
+        if (owner != frame_) owner->installEventFilter(this);
+    }
+    if (!placed && caller && caller != window_) placeBeside(*caller);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -176,6 +191,41 @@ HelpWindow* HelpDesk::startSearch() {
     HelpWindow* window = windowForUse();
     window->startSearch();
     return window;
+}
+
+void HelpDesk::adopt(QWidget* owner) {
+    const QRect geometry = window_->geometry();
+    const bool visible = window_->isVisible();
+    if (QWidget* before = window_->parentWidget(); before && before != frame_)
+        before->removeEventFilter(this);
+    window_->setParent(owner, Qt::Window);
+    window_->setGeometry(geometry);
+    if (owner != frame_) owner->installEventFilter(this);
+    if (visible) window_->show();
+}
+
+void HelpDesk::placeBeside(const QWidget& caller) {
+    const QRect c = caller.frameGeometry();
+    const QScreen* screen = caller.screen();
+    const QRect area = screen ? screen->availableGeometry() : c;
+    const QSize size = window_->isVisible() || window_->testAttribute(Qt::WA_Resized)
+                           ? window_->size()
+                           : window_->sizeHint();
+    const FrameRect r = besideOf({c.x(), c.y(), c.width(), c.height()}, size.width(), size.height(),
+                                 {area.x(), area.y(), area.width(), area.height()});
+    window_->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+// The owner that closes hands the help to the modal window it was opened over, or the frame.
+bool HelpDesk::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && window_ && watched == window_->parentWidget() &&
+        watched != frame_) {
+        QWidget* next = static_cast<QWidget*>(watched)->parentWidget();
+        while (next && !(next->window()->isModal() && next->window()->isVisible()))
+            next = next->parentWidget();
+        adopt(next ? next->window() : frame_);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void HelpDesk::connectTo(MainFrame& frame) {

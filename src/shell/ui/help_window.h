@@ -2,7 +2,8 @@
 // the field is empty, the book's search results otherwise) and the topic's text on the right, with
 // back and forward through the topics seen, the contents page and the page on using help.
 // HelpDesk owns the book, answers F1 in every window with the topic of that window's help key and
-// connects the Help menu's items.
+// connects the Help menu's items. The help window opens beside the window it was asked from,
+// Escape closes it, and it outlives a dialog that opened it.
 #pragma once
 
 #include <QPointer>
@@ -74,8 +75,14 @@ class HelpDesk final : public QObject {
     // The open help window, if any.
     HelpWindow* window() const { return window_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     HelpWindow* windowForUse();
+    // Makes `owner` the help window's parent, keeping its place and whether it shows.
+    void adopt(QWidget* owner);
+    void placeBeside(const QWidget& caller);
 
     HelpBook book_;
     const Translator& translator_;

@@ -10,7 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSet>
 #include <QStatusBar>
@@ -357,8 +357,10 @@ QMdiSubWindow* MainFrame::addChildWindow(QWidget* window) {
     return sub;
 }
 
+// The page and printer set-up, which prints nothing: Qt's print dialog would offer to print.
 void MainFrame::printSetup() {
-    QPrintDialog dialog(printer_.get(), this);
+    QPageSetupDialog dialog(printer_.get(), this);
+    dialog.setObjectName(QStringLiteral("printSetup"));
     dialog.exec();
 }
 

@@ -28,7 +28,6 @@ namespace tp::views::ui {
 namespace {
 
 using shell::ui::longDateText;
-using shell::ui::parseDate;
 using shell::ui::toQString;
 using shell::ui::toStdString;
 
@@ -165,12 +164,10 @@ QLineEdit* addDate(ListWindow* window, OptionKeys* keys, QHBoxLayout* row, const
     d.entry->installEventFilter(keys);
     d.entry->setText(longDateText(current()));
     QLineEdit* entry = d.entry;
-    QObject::connect(entry, &QLineEdit::editingFinished, window, [entry, current, set] {
-        const std::optional<Long> day = parseDate(entry->text());
-        if (!day)
-            QApplication::beep();
-        else if (*day != current())
-            set(*day);
+    QObject::connect(entry, &QLineEdit::editingFinished, window, [entry, &s, current, set] {
+        const std::optional<Long> day = shell::ui::readDate(*entry, s);
+        if (!day) return;
+        if (*day != current()) set(*day);
         entry->setText(longDateText(current()));
     });
     QObject::connect(d.calendar, &QPushButton::clicked, window, [entry, current, lookUp] {
