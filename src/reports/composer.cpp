@@ -145,6 +145,8 @@ float PageComposer::bottom() const {
 }
 
 void PageComposer::startPage() {
+    // A closed page keeps no spare capacity: a long report is held whole for the preview.
+    if (!pages_.empty()) pages_.back().items.shrink_to_fit();
     pages_.emplace_back();
     Band header;
     const float w = width();
@@ -218,6 +220,7 @@ void PageComposer::addText(const Band& caption, float x, std::string_view text) 
 }
 
 std::vector<Page> PageComposer::finish() {
+    if (!pages_.empty()) pages_.back().items.shrink_to_fit();
     const std::string total = std::to_string(pages_.size());
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const std::string number = std::to_string(i + 1);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTabWidget>
@@ -25,6 +26,10 @@
 #include <vector>
 
 #include "app/ui/desktop_windows.h"
+#include "reports/catalogue.h"
+#include "reports/ui/page_painter.h"
+#include "reports/ui/preview_dialog.h"
+#include "shell/open_routine.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -33,9 +38,9 @@
 #include "shell/ui/frame_items.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/qt_text.h"
+#include "shell/window_tables.h"
 #include "store/crypto.h"
 #include "store/dates.h"
-#include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
 #include "users/ui/user_dialogs.h"
@@ -450,6 +455,89 @@ shell::WindowRequest changeOf(const shell::Session& session) {
 
 }  // namespace
 
+// A project over the first three assignments and a group list of two people, for the project and
+// group list reports.
+bool addReportSamples(store::Store& store) {
+    const auto added = [&store](auto record) {
+        const store::Error e = store.add(record);
+        if (e) std::cerr << "tp_screenshots: report samples: " << e.describe() << '\n';
+        return !e;
+    };
+    const Project office{"Office move", 1, kUser, "Open",
+                         "Movers booked for the last week of June."};
+    if (!added(office)) return false;
+    for (Long a : {1, 2, 3})
+        if (!added(ProjAssgn{office.Name, office.ProjNumber, a, kUser})) return false;
+    if (!added(GroupList{"Finance team", 1, kUser})) return false;
+    for (const auto& [name, number] : {std::pair{"Anna", 3}, std::pair{"Farah", 7}})
+        if (!added(GroupPeople{"Finance team", 1, name, number})) return false;
+    return true;
+}
+
+// Lays a report out as the program does and returns its pages (none when it fails).
+std::vector<reports::Page> reportPages(shell::Session& session, reports::ReportKind kind) {
+    reports::ReportContext context = reports::reportContext(
+        session, [](Long day) { return shell::ui::toStdString(shell::ui::shortDateText(day)); });
+    reports::ReportRun run(session.store, reports::makeReport(kind, context),
+                           reports::PageSize::a4());
+    reports::RunStatus status = run.begin();
+    while (status == reports::RunStatus::Running)
+        status = run.advance(100);
+    return run.takePages();
+}
+
+// The Report Selection window, the preview (thumbnails, then zoomed) and the first page of one
+// report of each family, in docs/screenshots/reports.
+void shootReports(Shooter& shoot, const fs::path& out, shell::Session& session,
+                  shell::ui::MainFrame& main) {
+    shoot.modal("reports/report-selection.png", [&] { main.action(frame::kReports)->trigger(); });
+    shell::ReportOptions& o = session.reportOptions;
+    o.clear();
+    o.Secondary = 1;
+    o.IncludeDueNow = 1;
+    o.GenComms = 1;
+    o.ListBy = 1;
+    o.StartDate = kToday - 60;
+    o.EndDate = kToday + 30;
+    session.buffers.of<Project>().record = Project{"Office move", 1, kUser, "Open", {}};
+    session.buffers.of<GroupList>().record = GroupList{"Finance team", 1, kUser};
+    const std::pair<reports::ReportKind, const char*> families[] = {
+        {reports::ReportKind::AssignmentsDueSummary, "reports/assignments-due.png"},
+        {reports::ReportKind::LookForwardGeneral, "reports/look-forward.png"},
+        {reports::ReportKind::HistoryGeneral, "reports/history.png"},
+        {reports::ReportKind::ProjectFull, "reports/project.png"},
+        {reports::ReportKind::ProjectAll, "reports/all-projects.png"},
+        {reports::ReportKind::AddressBookByLastName, "reports/address-book.png"},
+        {reports::ReportKind::PeopleInGroupList, "reports/group-list.png"},
+    };
+    for (const auto& [kind, file] : families) {
+        o.EndDate = kToday + 30;  // Assignments Due sets it to today
+        const std::vector<reports::Page> pages = reportPages(session, kind);
+        if (pages.empty()) {
+            std::cerr << "tp_screenshots: " << file << ": nothing laid out\n";
+            continue;
+        }
+        const QString path = toQString((out / file).string());
+        if (reports::ui::pageImage(pages[0], reports::PageSize::a4(), 1.5).save(path, "PNG"))
+            std::cout << "tp_screenshots: wrote " << path.toStdString() << '\n';
+        else
+            std::cerr << "tp_screenshots: cannot write " << path.toStdString() << '\n';
+    }
+    o.EndDate = kToday + 30;
+    const std::vector<reports::Page> pages =
+        reportPages(session, reports::ReportKind::LookForwardGeneral);
+    reports::ui::PreviewDialog preview({pages, reports::PageSize::a4(), session.translator, {}},
+                                       &main);
+    preview.resize(900, 700);
+    preview.show();
+    if (auto* across = preview.findChild<QSpinBox*>(QStringLiteral("across"))) across->setValue(2);
+    shoot.save(preview, "reports/preview-thumbnails.png");
+    preview.presenter().setZoom(reports::Zoom::P100);
+    preview.refresh();
+    shoot.save(preview, "reports/preview-zoomed.png");
+    preview.close();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 2) {
@@ -486,7 +574,14 @@ int main(int argc, char** argv) {
                            home.path());
     session.languageFile = language.languageFile;
     shell::Startup startup(session);
-    if (startup.openTables().ended || startup.prepareUsers().ended || !addSampleData(*store))
+    // The tables the report pictures read, open for the whole run as a report window opens them.
+    shell::WindowTables reportTables(*store, opener);
+    if (startup.openTables().ended || startup.prepareUsers().ended || !addSampleData(*store) ||
+        !reportTables.open(
+            {store::TableId::Project, store::TableId::ProjAssgn, store::TableId::ProjUser,
+             store::TableId::GroupName, store::TableId::GroupPeople, store::TableId::People,
+             store::TableId::PeoUser, store::TableId::UserView, store::TableId::Assignment}) ||
+        !addReportSamples(*store))
         return 1;
     session.GlobalUser = kUser;
     session.GlobalUserAccess = 2;
@@ -548,6 +643,9 @@ int main(int argc, char** argv) {
                                   {shell::RequestedAction::Change});
         });
     }
+
+    fs::create_directories(out / "reports", ec);
+    shootReports(shoot, out, session, main);
 
     if (prompter.shown > 0) std::cerr << "tp_screenshots: messages were shown\n";
     return shoot.failures() == 0 && prompter.shown == 0 ? 0 : 1;
