@@ -188,6 +188,59 @@ TEST_F(PersonFormDialogTest, HelpAsksForTheWindowsTopic) {
     EXPECT_EQ(asked, "~Person_Information_Window");
 }
 
+// After another station saved the person first: the form shows that version, Ctrl+' in an entry
+// puts back what was typed there, Ditto the rest, and OK saves them over the new version.
+TEST_F(PersonFormDialogTest, CtrlQuoteAndDittoRecallTheEditAfterAnotherSave) {
+    Person p;
+    p.PersonNumber = 7;
+    p.ShortName = "dora";
+    p.Type = "Open";
+    p.User = std::string(shell::kFirstUserName);
+    ASSERT_TRUE(ui.store->add(p).ok());
+    auto& buffer = ui.session->buffers.of<Person>();
+    buffer.clear();
+    buffer.record.PersonNumber = 7;
+    ASSERT_TRUE(ui.store->get("PERSONNUMBER_KEY", buffer.record, &buffer.stamp, true).ok());
+    auto dialog = form(RequestedAction::Change, noDialler);
+    ASSERT_TRUE(test::showActive(*dialog));
+    const auto line = [&](PersonField field) {
+        return qobject_cast<QLineEdit*>(dialog->entry(field));
+    };
+    EXPECT_FALSE(dialog->dittoButton()->isEnabled()) << "nothing to recall yet";
+    line(PersonField::LastName)->setFocus();
+    test::typeText("Mine");
+    line(PersonField::PhoneNumber)->setFocus();
+    test::typeText("555 0100");
+
+    Person theirs;  // the other station's save, with a stamp of its own
+    theirs.PersonNumber = 7;
+    store::Stamp stamp;
+    ASSERT_TRUE(ui.store->get("PERSONNUMBER_KEY", theirs, &stamp, true).ok());
+    theirs.FirstName = "Theirs";
+    ASSERT_TRUE(ui.store->put(theirs, stamp).ok());
+
+    ui.prompter.answers = {kOk, kCancel};  // back to the form
+    click(dialog->okButton());
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(line(PersonField::FirstName)->text(), "Theirs");
+    EXPECT_EQ(line(PersonField::LastName)->text(), "");
+    EXPECT_TRUE(dialog->dittoButton()->isEnabled());
+
+    line(PersonField::LastName)->setFocus();
+    QTest::keyClick(line(PersonField::LastName), Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_EQ(line(PersonField::LastName)->text(), "Mine");
+    EXPECT_EQ(line(PersonField::PhoneNumber)->text(), "") << "only the entry with the cursor";
+    click(dialog->dittoButton());
+    EXPECT_EQ(line(PersonField::PhoneNumber)->text(), "555 0100");
+    EXPECT_EQ(stored(7)->LastName, "") << "nothing written before OK";
+
+    click(dialog->okButton());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(stored(7)->LastName, "Mine");
+    EXPECT_EQ(stored(7)->PhoneNumber, "555 0100");
+    EXPECT_EQ(stored(7)->FirstName, "Theirs");
+}
+
 // A script standing for a desktop program: `body` is its shell text.
 std::filesystem::path script(const test::TempFolder& folder, const char* name,
                              const std::string& body) {
