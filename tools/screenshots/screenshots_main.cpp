@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -142,16 +144,18 @@ class Shooter {
     }
 
     // Runs `open`, which opens a modal window and returns when it is closed; the window is
-    // grabbed once it is showing and then closed with Cancel (or closed outright if Cancel keeps
-    // it open).
-    void modal(const char* file, const std::function<void()>& open) {
+    // grabbed once it is showing (after `before` has set it up) and then closed with Cancel (or
+    // closed outright if Cancel keeps it open).
+    void modal(const char* file, const std::function<void()>& open,
+               const std::function<void(QDialog&)>& before = {}) {
         bool grabbed = false;
         QTimer poll;
         poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [this, &poll, file, &grabbed] {
+        QObject::connect(&poll, &QTimer::timeout, [this, &poll, file, &grabbed, &before] {
             QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible()) return;
             poll.stop();
+            if (before) before(*dialog);
             grabbed = save(*dialog, file);
             if (dialog) dialog->reject();
             if (dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
@@ -490,7 +494,15 @@ std::vector<reports::Page> reportPages(shell::Session& session, reports::ReportK
 // report of each family, in docs/screenshots/reports.
 void shootReports(Shooter& shoot, const fs::path& out, shell::Session& session,
                   shell::ui::MainFrame& main) {
-    shoot.modal("reports/report-selection.png", [&] { main.action(frame::kReports)->trigger(); });
+    // Shown with History (Person) chosen: the person selector and both dates.
+    shoot.modal(
+        "reports/report-selection.png", [&] { main.action(frame::kReports)->trigger(); },
+        [](QDialog& dialog) {
+            for (QRadioButton* type : dialog.findChildren<QRadioButton*>())
+                if (type->text() == QStringLiteral("History (Person)")) type->click();
+            if (auto* person = dialog.findChild<QLineEdit*>(QStringLiteral("person")))
+                person->setText(QStringLiteral("Anna"));
+        });
     shell::ReportOptions& o = session.reportOptions;
     o.clear();
     o.Secondary = 1;
