@@ -409,6 +409,21 @@ bool seesAssignmentsOfPerson(const Viewer& viewer, const Person& person) {
     return personType(person.Type) != PersonType::Private || viewer.is(person.User);
 }
 
+bool exportedToCalendar(const Viewer& viewer, const Assignment& assignment, OwnAssignments which) {
+    if (assignment.CloseDate != 0) return false;
+    const bool to = viewer.is(assignment.Person);
+    const bool by = viewer.is(assignment.UserName);
+    switch (which) {
+        case OwnAssignments::GivenTo:
+            return to;
+        case OwnAssignments::GivenBy:
+            return by;
+        case OwnAssignments::Both:
+            return to || by;
+    }
+    return false;
+}
+
 bool entersRightsList(std::string_view owner, std::string_view candidate, bool wholeGroup) {
     return wholeGroup || trimRight(owner) != trimRight(candidate);
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/error.h"
 #include "shell/prompter.h"
+#include "store/error.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/translator.h"
@@ -246,6 +246,14 @@ bool seesAssignmentListed(const Viewer& viewer, std::string_view person, std::st
 // The views of one person also list the other assignments of a person, unless he is another
 // user's Private person.
 bool seesAssignmentsOfPerson(const Viewer& viewer, const Person& person);
+
+// ---- Calendar export ----
+
+// Which of his own assignments a user exports to a calendar.
+enum class OwnAssignments { GivenTo, GivenBy, Both };
+// An open assignment given to (ASS:Person) or by (ASS:UserName) the user, as he chose; whatever
+// else the user may see, the calendar holds only his own work.
+bool exportedToCalendar(const Viewer& viewer, const Assignment& assignment, OwnAssignments which);
 
 // ---- Rights lists ----
 

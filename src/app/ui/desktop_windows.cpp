@@ -9,6 +9,7 @@
 #include "assign/ui/group_assignment_dialog.h"
 #include "assign/ui/reminder_dialog.h"
 #include "assign/ui/repeat_dialog.h"
+#include "export/ui/calendar_dialog.h"
 #include "export/ui/export_dialog.h"
 #include "people/group_lists.h"
 #include "people/people_list.h"
@@ -283,6 +284,9 @@ void DesktopWindows::connectFrame() {
             exporting::ui::QtFolderChooser folders(&p.frame);
             exporting::ui::runExport(p.session, format, folders, &p.frame);
         });
+    f.connectAction(frame::kExportToCalendar, [&p] {
+        exporting::ui::runCalendarExport(p.session, p.ruleTexts, ownerWindow(p.frame));
+    });
     f.connectAction(frame::kDeleteAnAssignment,
                     [&p] { assign::ui::showDeleteIndividual(p.frame, p.session, p.table); });
     f.connectAction(frame::kDeleteByDate,

@@ -32,6 +32,7 @@ inline constexpr std::string_view kChangePassword = "Change Password";
 inline constexpr std::string_view kPrintSetup = "Print Setup";
 inline constexpr std::string_view kExportToDBase = "Export to dBase";
 inline constexpr std::string_view kExportToCsv = "Export to CSV";
+inline constexpr std::string_view kExportToCalendar = "Export to Calendar (iCalendar)";
 inline constexpr std::string_view kExit = "Exit";
 inline constexpr std::string_view kAssignmentsDueNow = "Assignments Due Now";
 inline constexpr std::string_view kCurrentReminders = "Current Reminders";

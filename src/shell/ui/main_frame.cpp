@@ -59,6 +59,7 @@ constexpr MenuEntry kMenus[] = {
     {Kind::Item, kPrintSetup},
     {Kind::Item, kExportToDBase, kAdmin},
     {Kind::Item, kExportToCsv, kAdmin},
+    {Kind::Item, kExportToCalendar},
     {Kind::Separator},
     {Kind::Item, kExit, false, key(Qt::CTRL | Qt::Key_Q)},
     {Kind::Menu, kAssignmentsMenu},
