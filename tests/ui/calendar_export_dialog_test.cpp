@@ -28,7 +28,7 @@ std::string contents(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class CalendarDialogTest : public ::testing::Test {
+class CalendarExportDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ui.session->GlobalUser = "ANNE";
@@ -51,7 +51,7 @@ class CalendarDialogTest : public ::testing::Test {
     CalendarExportWindow window{*ui.session, files, texts};
 };
 
-TEST_F(CalendarDialogTest, OkWritesWhatTheButtonsShowAndCloses) {
+TEST_F(CalendarExportDialogTest, OkWritesWhatTheButtonsShowAndCloses) {
     CalendarDialog dialog(window, nullptr);
     ASSERT_TRUE(test::showActive(dialog));
     EXPECT_EQ(dialog.windowTitle(), "Export to Calendar (iCalendar)");
@@ -69,7 +69,7 @@ TEST_F(CalendarDialogTest, OkWritesWhatTheButtonsShowAndCloses) {
     EXPECT_EQ(ui.prompter.shown[0].icon, Icon::Information);
 }
 
-TEST_F(CalendarDialogTest, CancelledFileQuestionKeepsTheWindowOpen) {
+TEST_F(CalendarExportDialogTest, CancelledFileQuestionKeepsTheWindowOpen) {
     files.answer.reset();
     CalendarDialog dialog(window, nullptr);
     ASSERT_TRUE(test::showActive(dialog));
@@ -80,7 +80,7 @@ TEST_F(CalendarDialogTest, CancelledFileQuestionKeepsTheWindowOpen) {
     dialog.reject();
 }
 
-TEST(CalendarDialogFrench, ShowsTheTranslatedTexts) {
+TEST(CalendarExportDialogFrench, ShowsTheTranslatedTexts) {
     test::UiSession ui("fr_FR.UTF-8");
     ScriptedFile files;
     assign::RuleTexts texts;
