@@ -56,8 +56,8 @@ TEST_F(CalendarExportDialogTest, OkWritesWhatTheButtonsShowAndCloses) {
     ASSERT_TRUE(test::showActive(dialog));
     EXPECT_EQ(dialog.windowTitle(), "Export to Calendar (iCalendar)");
     EXPECT_TRUE(dialog.assignmentsButton(users::OwnAssignments::Both)->isChecked());
-    QTest::mouseClick(dialog.assignmentsButton(users::OwnAssignments::GivenBy), Qt::LeftButton);
-    QTest::mouseClick(dialog.formButton(AssignmentForm::AllDayEvent), Qt::LeftButton);
+    dialog.assignmentsButton(users::OwnAssignments::GivenBy)->click();
+    dialog.formButton(AssignmentForm::AllDayEvent)->click();
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
