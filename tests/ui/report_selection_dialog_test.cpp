@@ -2,7 +2,8 @@
 // person's short name typed and accepted with Return, the start date typed, the end date taken
 // from the calendar with "Cal", then Print: the report previewed is that person's History over
 // that period. Also: the selectors and dates show only for the types that use them, and Print
-// with nobody chosen says so and keeps the window open.
+// with nobody chosen says so and keeps the window open; a typed text that is no date is told and
+// stays in its entry.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -125,6 +126,28 @@ TEST_F(SelectionDialogTest, PrintWithNobodyChosenSaysSoAndStaysOpen) {
     ASSERT_EQ(ui.prompter.shown.size(), 1u);
     EXPECT_EQ(ui.prompter.shown[0].text, "Please choose the person to report on.");
     EXPECT_TRUE(previewed.empty());
+}
+
+TEST_F(SelectionDialogTest, ATypedTextThatIsNoDateIsToldAndKept) {
+    std::string shown;
+    Long start = -1;
+    tp::test::onNextModal([&](QDialog& dialog) {
+        QTest::mouseClick(radio(dialog, QStringLiteral("History (General)")), Qt::LeftButton);
+        auto* entry = dialog.findChild<QLineEdit*>(QStringLiteral("startDate"));
+        ASSERT_TRUE(entry);
+        entry->setFocus();
+        tp::test::typeText(QStringLiteral("soon"));
+        tp::test::pressKey(Qt::Key_Tab);
+        shown = entry->text().toStdString();
+        start = ui.session->reportOptions.StartDate;
+        dialog.reject();
+    });
+    runReportSelection(*ui.session, windows, nullptr, desk);
+    EXPECT_EQ(shown, "soon");
+    EXPECT_EQ(start, 0);
+    ASSERT_EQ(ui.prompter.shown.size(), 1u);
+    EXPECT_NE(ui.prompter.shown[0].text.find("\"soon\" is not a date"), std::string::npos)
+        << ui.prompter.shown[0].text;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The selection window's widgets, rearranged from the presenter's type table after every choice.
 // A selector entry takes a typed name when Return is pressed (or at Print), its "..." opens the
-// choosing window; a date entry takes a typed date when it is left, "Cal" the calendar's date.
+// choosing window; a date entry takes a typed date when it is left (a text that is no date is
+// told and stays), "Cal" the calendar's date.
 // "Save as PDF" and "Print to File" each replace the printer, so ticking one clears the other.
 #include "reports/ui/selection_dialog.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -297,12 +297,10 @@ QGroupBox* SelectionDialog::dateGroup(const char* title, const char* name, Long&
     d.entry->setText(shell::ui::longDateText(option));
     layout->addWidget(d.row);
     QLineEdit* entry = d.entry;
-    connect(entry, &QLineEdit::editingFinished, this, [entry, &option] {
-        const std::optional<Long> day = shell::ui::parseDate(entry->text());
-        if (day)
-            option = *day;
-        else
-            QApplication::beep();
+    connect(entry, &QLineEdit::editingFinished, this, [this, entry, &option] {
+        const std::optional<Long> day = shell::ui::readDate(*entry, session_);
+        if (!day) return;
+        option = *day;
         entry->setText(shell::ui::longDateText(option));
     });
     connect(d.calendar, &QPushButton::clicked, this, [this, entry, &option, lookUp] {
