@@ -139,6 +139,13 @@ std::int64_t RawStatement::checksum() const {
     return sum;
 }
 
+std::string selectList(const store::TableDef& def) {
+    std::string cols = "\"_rid\", \"_version\"";
+    for (int slot = 0; slot < def.valueCount; ++slot)
+        cols += ", \"" + def.columnName(slot) + "\"";
+    return cols;
+}
+
 std::filesystem::path dataRoot() {
     if (const char* env = std::getenv("BENCH_DATA"); env && *env) return env;
     return TP_BENCH_DATA_DIR;

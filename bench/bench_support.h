@@ -85,6 +85,9 @@ struct DataSet {
 // connection of its own, for benchmarks that write: the cached set stays as it was generated.
 store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folder, DataSet& to);
 
+// "_rid", "_version" and every value column of a table, in the order the store reads them.
+std::string selectList(const store::TableDef& def);
+
 // BENCH_DATA from the environment, else the bench-data folder of the source tree.
 std::filesystem::path dataRoot();
 

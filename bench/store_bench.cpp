@@ -49,14 +49,6 @@ std::string tableOf(const store::TableDef& def) {
     return "main." + sqlIdent(def.storedName);
 }
 
-// "_rid", "_version" and every value column, in the order the store reads them.
-std::string selectList(const store::TableDef& def) {
-    std::string cols = "\"_rid\", \"_version\"";
-    for (int slot = 0; slot < def.valueCount; ++slot)
-        cols += ", " + sqlIdent(def.columnName(slot));
-    return cols;
-}
-
 // ---- Pages ----
 
 enum class Spot { Start, Middle, Values, End };

@@ -627,9 +627,10 @@ struct Benchmarks {
         DueNowWindow& busy = *ds->windows[0];
         DueNowWindow& plain = *ds->windows[1];
         DueNowWindow& asOpened = *ds->windows[2];
-        addDueNow(*ds, busy, 0, true);
-        for (int tab = 0; tab < static_cast<int>(std::size(kDueNowTabs)); ++tab)
+        for (int tab = 0; tab < static_cast<int>(std::size(kDueNowTabs)); ++tab) {
+            addDueNow(*ds, busy, tab, true);
             addDueNow(*ds, plain, tab, true);
+        }
         // Hiding secondary assignments, the window reads past them: its raw floor reads fewer.
         addDueNow(*ds, asOpened, 0, false);
         reg("DUENOW/Open/" + asOpened.label + "/" + set.label,

@@ -1,15 +1,18 @@
 // The lists of one user's own work on the 1M data set: the first page of "Current Reminders" and of
 // "View Unseen or Changed Assignments" as the window opens it (presenter made, tables opened,
 // page read through the record check, reminders joined to their assignments), beside the keyset
-// query of that first page on a plain SQLite connection ("raw"), the unseen notice's reader walking
-// all of the user's unseen assignments, and both start-up notices. Users: the busiest of the data
-// set and a quiet one.
+// query of that first page on a plain SQLite connection ("raw"; for Current Reminders followed by
+// the read of the page's assignments by number, "rawUnjoined" without it), the unseen notice's
+// reader walking all of the user's unseen assignments, and both start-up notices. Users: the
+// busiest of the data set and a quiet one.
 //   tp_user_lists_bench [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,8 +57,47 @@ void firstPage(benchmark::State& state, Station& station, ListFactory make) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// What Current Reminders looks up for a page on the plain connection: the assignments of the
+// page's reminders, read by number in one query (the page's numbers, the last repeated up to a
+// page's worth).
+class RawAssignmentsOf {
+  public:
+    explicit RawAssignmentsOf(sqlite3* db) {
+        const store::TableDef& assignments = store::tableDef(TableId::Assignment);
+        std::string marks;
+        for (int i = 0; i < kPage; ++i)
+            marks += i ? ", ?" : "?";
+        read_ = RawStatement(
+            db, "SELECT " + selectList(assignments) + " FROM main.\"" + assignments.storedName +
+                    "\" WHERE NOT (\"AssignNumber\" = 0) AND \"AssignNumber\" IN (" + marks +
+                    ") ORDER BY \"_rid\"");
+        const store::TableDef& reminders = store::tableDef(TableId::Reminder);
+        // A page row holds "_rid", "_version", then the values in slot order.
+        numberColumn_ = 2 + static_cast<std::size_t>(
+                                reminders.fields[reminders.findField("AssignNumber")].slot);
+    }
+    int run(std::span<const std::vector<Value>> page) {
+        numbers_.clear();
+        for (const auto& row : page)
+            numbers_.push_back(row[numberColumn_]);
+        if (numbers_.empty()) return 0;
+        numbers_.resize(kPage, numbers_.back());
+        return read_.run(numbers_);
+    }
+    std::int64_t checksum() const { return read_.checksum(); }
+
+  private:
+    RawStatement read_;
+    std::size_t numberColumn_ = 0;
+    std::vector<Value> numbers_;
+};
+
+// The keyset query of a list's first page on the plain connection: its order and filter, from the
+// start of the order or, given `from` (the key values as the index compares them), from those
+// values; with `joinAssignments`, followed by the read of the page's assignments.
 void rawFirstPage(benchmark::State& state, DataSet& set, Station& station, ListFactory make,
-                  const store::FilterBindings& bindings, const std::vector<Value>& from = {}) {
+                  const store::FilterBindings& bindings, const std::vector<Value>& from = {},
+                  bool joinAssignments = false) {
     const views::ListDefinition definition =
         make(station.session, station.windows)->config().definition;
     RawPage page;
@@ -63,10 +105,14 @@ void rawFirstPage(benchmark::State& state, DataSet& set, Station& station, ListF
         state.SkipWithError("the filter does not compile");
         return;
     }
+    std::optional<RawAssignmentsOf> join;
+    if (joinAssignments) join.emplace(set.raw.get());
     int rows = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         rows = page.statement.run(page.params);
-    benchmark::DoNotOptimize(page.statement.checksum());
+        if (join) join->run(page.statement.rows());
+    }
+    benchmark::DoNotOptimize(page.statement.checksum() + (join ? join->checksum() : 0));
     state.counters["rows"] = rows;
 }
 
@@ -106,6 +152,9 @@ struct Benchmarks {
         reg("CurrentReminders/firstPage/view",
             [st](benchmark::State& s) { firstPage(s, *st, views::makeCurrentRemindersList); });
         reg("CurrentReminders/firstPage/raw", [this, st, bindings](benchmark::State& s) {
+            rawFirstPage(s, set, *st, views::makeCurrentRemindersList, bindings, {}, true);
+        });
+        reg("CurrentReminders/firstPage/rawUnjoined", [this, st, bindings](benchmark::State& s) {
             rawFirstPage(s, set, *st, views::makeCurrentRemindersList, bindings);
         });
         bindings.set("Unseen", std::int64_t{0});

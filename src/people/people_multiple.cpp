@@ -97,10 +97,10 @@ std::unique_ptr<ListPresenter> makePeopleMultipleList(shell::Session& session,
         static_cast<std::size_t>(store::tableDef(TableId::People)
                                      .fields[static_cast<std::size_t>(field("PersonNumber"))]
                                      .slot);
-    c.definition.join = [&session, number](const store::StoredRow& r) {
+    c.definition.join = views::joinEach([&session, number](const store::StoredRow& r) {
         const Long n = static_cast<Long>(std::get<std::int64_t>(r.row.values[number]));
         return std::vector<store::Value>{std::string(tagged(session, n) ? "*" : "")};
-    };
+    });
     views::ListColumn tag{"", -1, {}, ColumnFormat::Text, 10, false};
     tag.joined = 0;
     views::ListColumn organization{kOrganization, -1, {}, ColumnFormat::Text, 108, true};

@@ -5,6 +5,8 @@
 // together, so a range ends when the folded name changes, not the exact one.
 #include "shell/notices.h"
 
+#include <algorithm>
+
 #include "store/casefold.h"
 #include "store/key_names.h"
 
@@ -17,8 +19,46 @@ bool isDueFor(const Assignment& a, std::string_view user, Long today) {
            a.Secondary == 0;
 }
 
+namespace {
+
+bool unseen(std::int64_t closeDate, std::string_view person, std::string_view userName,
+            std::int64_t seen, std::string_view user) {
+    return closeDate == 0 && person == user && userName != user && seen == 0;
+}
+
+// Where the fields the unseen rule reads are in an assignment's row.
+struct UnseenSlots {
+    std::size_t closeDate, person, userName, seen;
+};
+
+const UnseenSlots& unseenSlots() {
+    static const UnseenSlots slots = [] {
+        const store::TableDef& def = store::tableDef(store::TableId::Assignment);
+        const auto slot = [&def](const char* name) {
+            return static_cast<std::size_t>(def.fields[def.findField(name)].slot);
+        };
+        return UnseenSlots{slot("CloseDate"), slot("Person"), slot("UserName"), slot("Seen")};
+    }();
+    return slots;
+}
+
+}  // namespace
+
 bool isUnseenBy(const Assignment& a, std::string_view user) {
-    return a.CloseDate == 0 && a.Person == user && a.UserName != user && a.Seen == 0;
+    return unseen(a.CloseDate, a.Person, a.UserName, a.Seen, user);
+}
+
+bool isUnseenBy(const store::Row& assignment, std::string_view user) {
+    const UnseenSlots& at = unseenSlots();
+    const auto& v = assignment.values;
+    if (v.size() <= std::max({at.closeDate, at.person, at.userName, at.seen})) return false;
+    const auto* closeDate = std::get_if<std::int64_t>(&v[at.closeDate]);
+    const auto* person = std::get_if<std::string>(&v[at.person]);
+    const auto* userName = std::get_if<std::string>(&v[at.userName]);
+    const auto* seen = std::get_if<std::int64_t>(&v[at.seen]);
+    // A row not shaped as the store reads an assignment is nobody's unseen work.
+    if (!closeDate || !person || !userName || !seen) return false;
+    return unseen(*closeDate, *person, *userName, *seen, user);
 }
 
 bool isCurrentFor(const Reminder& r, std::string_view user, Long today) {

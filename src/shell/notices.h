@@ -18,6 +18,8 @@ namespace tp::shell {
 bool isDueFor(const Assignment& a, std::string_view user, Long today);
 // Open, given to `user` by someone else, and not yet seen.
 bool isUnseenBy(const Assignment& a, std::string_view user);
+// The same on an assignment as the store reads it, for a list's record check: nothing is copied.
+bool isUnseenBy(const store::Row& assignment, std::string_view user);
 // A reminder of `user` dated on or before `today`: a current reminder.
 bool isCurrentFor(const Reminder& r, std::string_view user, Long today);
 // A current reminder of `user` with its alarm on.

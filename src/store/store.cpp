@@ -316,7 +316,7 @@ Error Store::empty(TableId table) {
         return Error::of(kAccessDenied, "emptying a table needs it open exclusively");
     try {
         impl_->db->exec("DELETE FROM " + Impl::qualified(def));
-        impl_->wrote();
+        impl_->wrote(table);
         return {};
     } catch (const std::exception& e) {
         return impl_->fromException(e);
@@ -338,7 +338,7 @@ Error Store::add(TableId table, Row& row, Stamp* stamp) {
         st->bind(1);
         impl_->bindValues(*st, 2, def, row);
         auto returned = impl_->runReturning(*st);
-        impl_->wrote();
+        impl_->wrote(table);
         if (stamp && returned) *stamp = Stamp{Position{returned->first}, returned->second, false};
         return {};
     } catch (const std::exception& e) {
@@ -367,7 +367,7 @@ Error Store::put(TableId table, const Row& input, Stamp& stamp) {
         st->bind(next++, static_cast<std::int64_t>(stamp.pos.id));
         if (stamp.watched) st->bind(next++, static_cast<std::int64_t>(stamp.version));
         auto returned = impl_->runReturning(*st);
-        impl_->wrote();
+        impl_->wrote(table);
         if (!returned) return Error::of(stamp.watched ? kChangedElsewhere : kNoRecord);
         stamp.version = returned->second;
         return {};
@@ -385,7 +385,7 @@ Error Store::remove(TableId table, const Stamp& stamp) {
         st->bind(1, static_cast<std::int64_t>(stamp.pos.id));
         if (stamp.watched) st->bind(2, static_cast<std::int64_t>(stamp.version));
         int n = st->exec();
-        impl_->wrote();
+        impl_->wrote(table);
         if (n == 0) return Error::of(stamp.watched ? kChangedElsewhere : kNoRecord);
         return {};
     } catch (const std::exception& e) {

@@ -154,6 +154,12 @@ class Store {
     // Reads the first record whose key equals the key values in `io` (35 when there is none).
     Error get(const ReadOrder& key, Row& io, Stamp* stamp = nullptr, bool watch = false);
     Error getAt(TableId table, Position pos, Row& out, Stamp* stamp = nullptr, bool watch = false);
+    // Reads in one query what get would read for each of `keys` (the values of the key's
+    // components, in order): found[i] is the record of keys[i], empty where there is none. So the
+    // records a page of another table refers to (a page of reminders' assignments) cost one keyed
+    // read, not one each.
+    Error getEach(const ReadOrder& key, std::span<const std::vector<Value>> keys,
+                  std::vector<std::optional<StoredRow>>& found);
     // Re-reads a record at its stamp's position; keeps `watched` armed and refreshes the version.
     Error reget(TableId table, Row& out, Stamp& stamp);
     Error add(TableId table, Row& row, Stamp* stamp = nullptr);

@@ -41,7 +41,8 @@ struct TableState {
 
 struct Mirror {  // decrypted copy of an encrypted table in the connection's temp schema
     bool built = false;
-    std::uint64_t generation = 0;
+    std::uint64_t unscopedWrites = 0;  // the connection's counts when it was built
+    std::uint64_t tableWrites = 0;
     std::int64_t dataVersion = -1;
 };
 
@@ -140,7 +141,12 @@ struct Store::Impl {
     std::array<std::string, kTableCount> selectLists;     // made on first use
     std::map<Bytes, SecretKey> keys;                      // derived keys by salt
     int txDepth = 0;
-    std::uint64_t writeGeneration = 1;
+    std::uint64_t writeGeneration = 1;  // every write of this connection
+    // What a mirror is checked against: writes that may touch any table (raw SQL, a rollback)
+    // and the writes of each table. A write to one table leaves the others' mirrors valid, so
+    // reading an encrypted table page by page while writing another does not decrypt it again.
+    std::uint64_t unscopedWrites = 1;
+    std::array<std::uint64_t, kTableCount> tableWrites{};
 
     static const char* schemaOf(const TableDef& def) { return schemaName(def); }
     static std::string qualified(const TableDef& def) { return qualifiedName(def); }
@@ -158,7 +164,14 @@ struct Store::Impl {
     void noteDamage(const std::string& what) const;
     // Runs an INSERT/UPDATE ... RETURNING "_rid", "_version" to its end; the first row returned.
     std::optional<std::pair<std::int64_t, std::int64_t>> runReturning(SQLite::Statement& st);
-    void wrote() { ++writeGeneration; }
+    void wrote() {
+        ++writeGeneration;
+        ++unscopedWrites;
+    }
+    void wrote(TableId table) {
+        ++writeGeneration;
+        ++tableWrites[static_cast<std::size_t>(table)];
+    }
     // Writes and reads wait up to `ms` for other stations' locks from now on.
     void waitUpTo(int ms) { lockWait.install(db->getHandle(), ms); }
 

@@ -592,6 +592,85 @@ Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
     return impl_->readFirst(def, cond, params, io, stamp, watch);
 }
 
+Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
+                     std::vector<std::optional<StoredRow>>& found) {
+    const TableDef& def = tableDef(order.table);
+    Error e;
+    const KeyDef* key = keyOf(order, e);
+    if (e) return e;
+    if (!key) return Error::of(kInvalidKeyFile, "get needs a key");
+    const std::size_t width = key->components.size();
+    // The keys as the index compares them, each once; a key of empty values has no record unless
+    // the key keeps those (as get).
+    std::vector<std::vector<Value>> wanted;
+    std::vector<int> wantedOf(keys.size(), -1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].size() != width)
+            return Error::of(kInvalidKeyFile, "getEach needs every value of " + order.key);
+        Row values = emptyRow(def);
+        for (std::size_t c = 0; c < width; ++c)
+            values.values[def.fields[key->components[c].field].slot] = keys[i][c];
+        values = normalized(def, values);
+        if (!key->keepEmpty && allEmpty(def, *key, values)) continue;
+        std::vector<Value> k;
+        for (int c = 0; c < static_cast<int>(width); ++c)
+            k.push_back(keyValue(def, *key, c, values));
+        auto at = std::ranges::find(wanted, k);
+        wantedOf[i] = static_cast<int>(at - wanted.begin());
+        if (at == wanted.end()) wanted.push_back(std::move(k));
+    }
+    found.assign(keys.size(), std::nullopt);
+    if (wanted.empty()) return {};
+    // Padded to a multiple of 8 keys (the last repeated), so a few statements serve every page.
+    const std::size_t slots = (wanted.size() + 7) / 8 * 8;
+    std::string columns, tuple = width == 1 ? "?" : "(";
+    for (int c = 0; c < static_cast<int>(width); ++c) {
+        columns += (c ? ", " : "") + keyColumn(def, *key, c);
+        if (width > 1) tuple += c ? ", ?" : "?";
+    }
+    if (width > 1) {
+        columns = "(" + columns + ")";
+        tuple += ")";
+    }
+    std::string list;
+    for (std::size_t i = 0; i < slots; ++i)
+        list += (i ? ", " : "") + tuple;
+    const std::string in =
+        width == 1 ? columns + " IN (" + list + ")" : columns + " IN (VALUES " + list + ")";
+    try {
+        if (def.encrypted)
+            if (Error m = impl_->refreshMirror(def)) return m;
+        ReadStmt st =
+            impl_->read("SELECT " + impl_->selectList(def) + " FROM " + readTableName(def) +
+                        " WHERE " + joinWhere(keepPredicate(def, *key), in) + " ORDER BY \"_rid\"");
+        int index = 1;
+        for (std::size_t i = 0; i < slots; ++i)
+            for (const Value& v : wanted[std::min(i, wanted.size() - 1)])
+                st.bind(index++, v);
+        // The first record read of each key is the one get reads: the lowest position.
+        std::vector<std::optional<StoredRow>> byKey(wanted.size());
+        StoredRow r;
+        while (st.step()) {
+            Impl::readRow(st, 2, def, r.row);
+            std::vector<Value> k;
+            for (int c = 0; c < static_cast<int>(width); ++c)
+                k.push_back(keyValue(def, *key, c, r.row));
+            const auto at = std::ranges::find(wanted, k);
+            if (at == wanted.end()) continue;
+            auto& slot = byKey[static_cast<std::size_t>(at - wanted.begin())];
+            if (slot) continue;
+            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                            sqlite3_column_int64(st.get(), 1), false};
+            slot = std::move(r);
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (wantedOf[i] >= 0) found[i] = byKey[static_cast<std::size_t>(wantedOf[i])];
+        return {};
+    } catch (const std::exception& ex) {
+        return impl_->fromException(ex);
+    }
+}
+
 Error Store::getAt(TableId table, Position pos, Row& out, Stamp* stamp, bool watch) {
     return impl_->readFirst(tableDef(table), "\"_rid\" = ?", {Value(pos.id)}, out, stamp, watch);
 }

@@ -270,7 +270,10 @@ Error Store::Impl::refreshMirror(const TableDef& def) {
             dv->executeStep();
             version = dv->getColumn(0).getInt64();
         }
-        if (m.built && m.generation == writeGeneration && m.dataVersion == version) return {};
+        const std::uint64_t own = tableWrites[static_cast<std::size_t>(def.id)];
+        if (m.built && m.unscopedWrites == unscopedWrites && m.tableWrites == own &&
+            m.dataVersion == version)
+            return {};
         Error e;
         auto key = ownerKey(def.file, e);
         if (!key) return e;
@@ -294,7 +297,8 @@ Error Store::Impl::refreshMirror(const TableDef& def) {
             insert->exec();
         }
         m.built = true;
-        m.generation = writeGeneration;
+        m.unscopedWrites = unscopedWrites;
+        m.tableWrites = own;
         m.dataVersion = version;
         return {};
     } catch (const std::exception& e) {
@@ -353,7 +357,7 @@ Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* st
         if (stamp->watched) st->bind(i++, static_cast<std::int64_t>(stamp->version));
     }
     auto returned = runReturning(*st);
-    wrote();
+    wrote(def.id);
     if (!returned) return Error::of(stamp->watched ? kChangedElsewhere : kNoRecord);
     if (stamp) {
         stamp->pos.id = returned->first;

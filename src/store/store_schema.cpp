@@ -343,7 +343,7 @@ Error Store::Impl::upgradeTable(const TableDef& def) {
         }
         createIndexes(*db, def);
         sp.release();
-        wrote();
+        wrote(def.id);
         mirrors[static_cast<int>(def.id)] = Mirror{};
         return {};
     } catch (const std::exception& e) {

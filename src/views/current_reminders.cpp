@@ -1,8 +1,9 @@
 // Current Reminders on the list mechanism: one order over REM:DATE_KEY with a thumb step table on
-// the date, rows joined to their assignment through ASS:NUMBER_KEY, and View as the list's Change
-// action on that assignment, so double-click, Ctrl+Enter, the popup and the frame's Change button
-// all open it. Alert re-reads the reminder by position (with change watching) rather than by its
-// key values: two reminders of one assignment on one day share those.
+// the date, rows joined to their assignment through ASS:NUMBER_KEY (one read for all the rows a
+// movement brings onto the page), and View as the list's Change action on that assignment, so
+// double-click, Ctrl+Enter, the popup and the frame's Change button all open it. Alert re-reads the
+// reminder by position (with change watching) rather than by its key values: two reminders of one
+// assignment on one day share those.
 #include "views/current_reminders.h"
 
 #include "shell/notices.h"
@@ -41,11 +42,31 @@ constexpr const char* kPrintTip = "Print current reminders";
 constexpr const char* kHelpKey = "~Current_Reminders_Window";
 constexpr const char* kFilter = "(REM:DATE <= TODAY() AND REM:User = GlobalUser)";
 
-std::vector<store::Value> assignmentOf(store::Store& store, const store::StoredRow& reminder) {
-    Assignment a;
-    a.AssignNumber = store::fromRow<Reminder>(reminder.row).AssignNumber;
-    if (store.get(store::keys::assignment::kNumber, a)) return {};
-    return {a.Name, a.Person, std::int64_t{a.AssignNumber}};
+// The assignments of a page of reminders, read in one keyed read: name, person and number of
+// each (nothing for a reminder whose assignment is missing).
+std::vector<std::vector<store::Value>> assignmentsOf(
+    store::Store& store, std::span<const store::StoredRow* const> reminders) {
+    const auto slotOf = [](TableId table, const char* name) {
+        const store::TableDef& def = store::tableDef(table);
+        return static_cast<std::size_t>(def.fields[def.findField(name)].slot);
+    };
+    const std::size_t numberSlot = slotOf(TableId::Reminder, "AssignNumber");
+    const std::size_t slots[] = {slotOf(TableId::Assignment, "Name"),
+                                 slotOf(TableId::Assignment, "Person"),
+                                 slotOf(TableId::Assignment, "AssignNumber")};
+    std::vector<std::vector<store::Value>> keys;
+    keys.reserve(reminders.size());
+    for (const store::StoredRow* r : reminders)
+        keys.push_back({r->row.values[numberSlot]});
+    std::vector<std::optional<store::StoredRow>> found;
+    std::vector<std::vector<store::Value>> out(reminders.size());
+    if (store.getEach({TableId::Assignment, store::keys::assignment::kNumber}, keys, found))
+        return out;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (found[i])
+            for (const std::size_t slot : slots)
+                out[i].push_back(std::move(found[i]->row.values[slot]));
+    return out;
 }
 
 // The form works on the highlighted reminder's assignment, read with change watching.
@@ -116,8 +137,8 @@ std::unique_ptr<ListPresenter> makeCurrentRemindersList(Session& session, shell:
         return shell::isCurrentFor(store::fromRow<Reminder>(row), session.GlobalUser,
                                    session.today());
     };
-    c.definition.join = [&store = session.store](const store::StoredRow& r) {
-        return assignmentOf(store, r);
+    c.definition.join = [&store = session.store](std::span<const store::StoredRow* const> rows) {
+        return assignmentsOf(store, rows);
     };
     c.columns = {
         {.heading = kDate, .field = field("Date"), .format = ColumnFormat::ShortDate, .width = 48},

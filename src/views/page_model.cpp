@@ -60,7 +60,39 @@ std::int64_t numberOf(const store::Value& v) {
     return n ? *n : 0;
 }
 
+// Where `row` lies against the first `components` key values of `range` (see rangeOrder).
+int orderAgainst(const store::TableDef& def, const store::KeyDef& key, const Row& range,
+                 int components, const Row& row) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(components); ++i) {
+        const store::KeyComponent& c = key.components[i];
+        const auto slot =
+            static_cast<std::size_t>(def.fields[static_cast<std::size_t>(c.field)].slot);
+        int order = 0;
+        if (const auto* text = std::get_if<std::string>(&row.values[slot])) {
+            const std::string& bound = std::get<std::string>(range.values[slot]);
+            order =
+                key.caseSensitive ? text->compare(bound) : store::foldCase(*text).compare(bound);
+        } else {
+            const std::int64_t a = numberOf(row.values[slot]), b = numberOf(range.values[slot]);
+            order = a < b ? -1 : a > b ? 1 : 0;
+        }
+        if (order != 0) return (order < 0) != c.descending ? -1 : 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+ListDefinition::Join joinEach(
+    std::function<std::vector<store::Value>(const store::StoredRow&)> lookUp) {
+    return [lookUp = std::move(lookUp)](std::span<const StoredRow* const> records) {
+        std::vector<std::vector<store::Value>> values;
+        values.reserve(records.size());
+        for (const StoredRow* r : records)
+            values.push_back(lookUp(*r));
+        return values;
+    };
+}
 
 PageModel::PageModel(store::Store& store, ListDefinition definition, store::FilterBindings bindings)
     : store_(store), definition_(std::move(definition)), bindings_(std::move(bindings)) {}
@@ -195,23 +227,8 @@ void PageModel::startAt(store::Cursor& cursor, bool top) {
 int PageModel::rangeOrder(const Row& row) const {
     if (rangeComponents_ == 0) return 0;
     const store::TableDef& def = store::tableDef(definition_.table);
-    const store::KeyDef& key =
-        *def.findKey(definition_.orders[static_cast<std::size_t>(order_)].key);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(rangeComponents_); ++i) {
-        const store::KeyComponent& c = key.components[i];
-        const auto slot =
-            static_cast<std::size_t>(def.fields[static_cast<std::size_t>(c.field)].slot);
-        int order = 0;
-        if (const auto* text = std::get_if<std::string>(&row.values[slot])) {
-            const std::string& bound = std::get<std::string>(range_.values[slot]);
-            order = (key.caseSensitive ? *text : store::foldCase(*text)).compare(bound);
-        } else {
-            const std::int64_t a = numberOf(row.values[slot]), b = numberOf(range_.values[slot]);
-            order = a < b ? -1 : a > b ? 1 : 0;
-        }
-        if (order != 0) return (order < 0) != c.descending ? -1 : 1;
-    }
-    return 0;
+    return orderAgainst(def, *def.findKey(definition_.orders[static_cast<std::size_t>(order_)].key),
+                        range_, rangeComponents_, row);
 }
 
 bool PageModel::accepts(const Row& row) const {
@@ -219,6 +236,12 @@ bool PageModel::accepts(const Row& row) const {
 }
 
 int PageModel::readAccepted(bool forward, int n, const Sink& sink) {
+    // The range's key, looked up once for all the records read.
+    const store::TableDef& def = store::tableDef(definition_.table);
+    const store::KeyDef* rangeKey =
+        rangeComponents_ == 0
+            ? nullptr
+            : def.findKey(definition_.orders[static_cast<std::size_t>(order_)].key);
     int accepted = 0;
     int read = 0;
     int batch = std::max(n, 1);
@@ -239,7 +262,9 @@ int PageModel::readAccepted(bool forward, int n, const Sink& sink) {
         bool outside = false;  // past the end of the range: the end of the view
         for (StoredRow& r : batch_) {
             if (accepted == n) break;
-            if ((outside = rangeOrder(r.row) != 0)) break;
+            if ((outside = rangeKey &&
+                           orderAgainst(def, *rangeKey, range_, rangeComponents_, r.row) != 0))
+                break;
             if (!accepts(r.row)) continue;
             sink(r);
             ++accepted;
@@ -602,20 +627,31 @@ const std::vector<store::Value>& PageModel::joined(std::size_t row) const {
 }
 
 // Rows still on the page keep what was looked up for them unless a refill came in between; the
-// others are looked up now, and the joins of rows that left the page are dropped.
+// others are looked up now, all in one call, and the joins of rows that left the page are dropped.
 void PageModel::joinRows() {
     if (!definition_.join) return;
     std::vector<Joined> next;
     next.reserve(rows_.size());
+    std::vector<const StoredRow*> lookUp;
+    std::vector<std::size_t> lookedUpAt;  // where in `next` each of them goes
     for (const StoredRow& r : rows_) {
         const auto kept =
             rejoin_ ? joined_.end() : std::ranges::find_if(joined_, [&](const Joined& j) {
                 return j.id == r.stamp.pos.id && j.version == r.stamp.version;
             });
-        if (kept != joined_.end())
+        if (kept != joined_.end()) {
             next.push_back(std::move(*kept));
-        else
-            next.push_back({r.stamp.pos.id, r.stamp.version, definition_.join(r)});
+            continue;
+        }
+        lookedUpAt.push_back(next.size());
+        lookUp.push_back(&r);
+        next.push_back({r.stamp.pos.id, r.stamp.version, {}});
+    }
+    if (!lookUp.empty()) {
+        std::vector<std::vector<store::Value>> found = definition_.join(lookUp);
+        found.resize(lookUp.size());
+        for (std::size_t i = 0; i < lookUp.size(); ++i)
+            next[lookedUpAt[i]].values = std::move(found[i]);
     }
     joined_ = std::move(next);
     rejoin_ = false;

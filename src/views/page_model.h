@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,21 @@ struct ListDefinition {
     std::vector<SortOrder> orders;  // at least one; the first is the default order
     // Accept (true) or skip (false) a record the store returned; null accepts every record.
     std::function<bool(const store::Row&)> recordCheck;
-    // Values looked up for each record that enters the page (the assignment of a reminder, say),
-    // in an order the view chooses. They are kept with the row while it stays on the page and
-    // looked up again by every refill, so a refresh shows what the other table holds now. Null
-    // when the rows need nothing looked up.
-    std::function<std::vector<store::Value>(const store::StoredRow&)> join{};
+    // Values looked up for the records that enter the page (the assignment of a reminder, say),
+    // in an order the view chooses: one list per record given, in their order (empty where there
+    // is nothing to show). The records a change brings onto the page come in one call, so the
+    // lookup can read the other table once per page. What was looked up is kept with the row
+    // while it stays on the page and looked up again by every refill, so a refresh shows what the
+    // other table holds now. Null when the rows need nothing looked up.
+    using Join = std::function<std::vector<std::vector<store::Value>>(
+        std::span<const store::StoredRow* const> records)>;
+    Join join{};
 };
+
+// A join whose values come from each record on its own (nothing read from another table that
+// the page's records could share): `lookUp` is called once per record.
+ListDefinition::Join joinEach(
+    std::function<std::vector<store::Value>(const store::StoredRow&)> lookUp);
 
 enum class Movement { RowUp, RowDown, PageUp, PageDown, Top, Bottom };
 

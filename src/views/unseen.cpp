@@ -43,7 +43,7 @@ std::unique_ptr<ListPresenter> makeUnseenList(shell::Session& session, shell::Wi
                             .filter = kFilter,
                             .range = {"Unseen", "GlobalUser"}}};
     c.definition.recordCheck = [&session](const store::Row& row) {
-        return shell::isUnseenBy(store::fromRow<Assignment>(row), session.GlobalUser);
+        return shell::isUnseenBy(row, session.GlobalUser);
     };
     c.columns = {
         {.heading = kName, .field = field("Name"), .width = 143},

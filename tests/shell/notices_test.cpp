@@ -138,7 +138,9 @@ TEST_F(NoticesTest, EachReaderVisitsExactlyTheRecordsItsRuleAccepts) {
         const bool unseen = std::ranges::count(std::vector<Long>{2, 3, 17}, g.number) > 0;
         EXPECT_EQ(isDueFor(a, "ann", T), due) << g.number;
         EXPECT_EQ(isUnseenBy(a, "ann"), unseen) << g.number;
+        EXPECT_EQ(isUnseenBy(store::toRow(a), "ann"), unseen) << g.number;
     }
+    EXPECT_FALSE(isUnseenBy(store::Row{}, "ann")) << "a row without an assignment's values";
 
     int calls = 0;
     forEachDue(*store, "ann", T, [&](const Assignment&, const store::Stamp&) {

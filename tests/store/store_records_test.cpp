@@ -91,6 +91,64 @@ TEST_F(RecordsTest, MissingRecordsAreError35) {
     EXPECT_EQ(store->get("NUMBER_KEY", blank).code, kNoRecord);
 }
 
+// getEach reads for every key what get reads for it: the lowest position among equal keys, texts
+// compared as the key compares them, nothing for a missing key or one of empty values.
+TEST_F(RecordsTest, GetEachFindsWhatGetFindsForEveryKey) {
+    for (Person p : {person("ann", 1), person("Bob", 2), person("ann", 3, "SOMEONE")})
+        ASSERT_TRUE(store->add(p).ok());
+    for (Long n = 1; n <= 20; ++n) {
+        Assignment a;
+        a.AssignNumber = n;
+        a.PersonNumber = n % 3;  // several per person number, the first at the lowest position
+        a.Name = "task " + std::to_string(n);
+        ASSERT_TRUE(store->add(a).ok());
+    }
+    Assignment blank;
+    ASSERT_TRUE(store->add(blank).ok());
+    using Keys = std::vector<std::vector<Value>>;
+    struct Case {
+        const char* what;
+        ReadOrder key;
+        Keys keys;
+    };
+    Keys many;  // more keys than one statement's batch, repeated and missing ones among them
+    for (std::int64_t n = 25; n >= 0; --n)
+        many.push_back({n % 23});
+    const Case cases[] = {
+        {"two text components, folded",
+         {TableId::People, "PRIMARY_KEY"},
+         {{"ANN", "owner"}, {"zed", "OWNER"}, {"bob", "OWNER"}, {"ann", "OWNER"}, {"", ""}}},
+        {"equal keys: the lowest position",
+         {TableId::Assignment, "PERSONNUMBER_KEY"},
+         {{std::int64_t{2}}, {std::int64_t{1}}, {std::int64_t{7}}, {std::int64_t{2}}}},
+        {"more keys than a batch", {TableId::Assignment, "NUMBER_KEY"}, many},
+        {"no keys", {TableId::Assignment, "NUMBER_KEY"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::optional<StoredRow>> found;
+        ASSERT_TRUE(store->getEach(c.key, c.keys, found).ok());
+        ASSERT_EQ(found.size(), c.keys.size());
+        const TableDef& def = tableDef(c.key.table);
+        const KeyDef& key = *def.findKey(c.key.key);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            Row expected = emptyRow(def);
+            for (std::size_t k = 0; k < key.components.size(); ++k)
+                expected.values[def.fields[key.components[k].field].slot] = c.keys[i][k];
+            Stamp stamp;
+            const Error e = store->get(c.key, expected, &stamp);
+            ASSERT_EQ(found[i].has_value(), e.ok()) << "key " << i;
+            if (!found[i]) continue;
+            EXPECT_EQ(found[i]->row.values, expected.values) << "key " << i;
+            EXPECT_EQ(found[i]->stamp.pos, stamp.pos) << "key " << i;
+            EXPECT_EQ(found[i]->stamp.version, stamp.version) << "key " << i;
+        }
+    }
+    std::vector<std::optional<StoredRow>> found;
+    EXPECT_EQ(store->getEach({TableId::People, "PRIMARY_KEY"}, Keys{{"ann"}}, found).code,
+              kInvalidKeyFile);
+}
+
 TEST_F(RecordsTest, WatchedPutFailsWith89WhenAnotherStationChangedTheRecord) {
     auto other = test::connectStation(folder.path());
     test::openTables(*other, {TableId::Assignment});
@@ -144,6 +202,64 @@ TEST_F(RecordsTest, EncryptedTablesKeepNoPlainTextInTheFile) {
     // Whole names: a two-letter piece turns up in the random bytes of sealed records now and then.
     for (const char* plain : {"Secretname", "Zoë", "zoë", "ZOË"})
         EXPECT_EQ(bytes.find(plain), std::string::npos) << plain;
+}
+
+// An encrypted table is read through a decrypted copy that writes to other tables leave as it is;
+// its own writes, the rollback of them and another station's commits show in the next read.
+TEST_F(RecordsTest, ReadsOfAnEncryptedTableSeeItsOwnWritesWhateverElseIsWritten) {
+    constexpr int kUsers = 30;
+    for (int i = 0; i < kUsers; ++i) {
+        User u;
+        u.UserName = "user" + std::to_string(i);
+        u.LastName = "first";
+        ASSERT_TRUE(store->add(u).ok());
+    }
+    // Page by page through the users while each page adds people: every user once, in order.
+    ASSERT_TRUE(store->begin({TableId::Users, TableId::People}).ok());
+    Cursor users(ReadOrder{TableId::Users, ""});
+    store->setToStart(users);
+    std::vector<StoredRow> page;
+    std::vector<std::string> seen;
+    while (store->nextPage(users, 7, page).ok()) {
+        for (const StoredRow& r : page) {
+            seen.push_back(fromRow<User>(r.row).UserName);
+            Person p = person(seen.back(), static_cast<Long>(seen.size()));
+            ASSERT_TRUE(store->add(p).ok());
+        }
+    }
+    ASSERT_TRUE(store->commit().ok());
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kUsers));
+    for (int i = 0; i < kUsers; ++i)
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], "user" + std::to_string(i));
+
+    const auto lastNameOf = [](Store& s, const char* name) {
+        User u;
+        u.UserName = name;
+        EXPECT_TRUE(s.get("USERNAME_KEY", u).ok()) << name;
+        return u.LastName;
+    };
+    const auto rename = [](Store& s, const char* name, const char* lastName) {
+        User u;
+        u.UserName = name;
+        Stamp stamp;
+        ASSERT_TRUE(s.get("USERNAME_KEY", u, &stamp).ok()) << name;
+        u.LastName = lastName;
+        ASSERT_TRUE(s.put(u, stamp).ok()) << name;
+    };
+    EXPECT_EQ(lastNameOf(*store, "user3"), "first");  // the copy is built here
+    rename(*store, "user3", "own");
+    EXPECT_EQ(lastNameOf(*store, "user3"), "own");
+
+    ASSERT_TRUE(store->begin({TableId::Users}).ok());
+    rename(*store, "user4", "rolled back");
+    EXPECT_EQ(lastNameOf(*store, "user4"), "rolled back");
+    ASSERT_TRUE(store->rollback().ok());
+    EXPECT_EQ(lastNameOf(*store, "user4"), "first");
+
+    auto other = test::connectStation(folder.path());
+    test::openTables(*other, {TableId::Users});
+    rename(*other, "user5", "other station");
+    EXPECT_EQ(lastNameOf(*store, "user5"), "other station");
 }
 
 TEST_F(RecordsTest, WrongOwnerPasswordIsAClearOpenError) {
