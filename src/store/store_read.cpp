@@ -290,10 +290,14 @@ PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
         }
         return cond;
     };
+    // From either end the key's first field serves the index after the slice's values (a user's
+    // reminders up to today are one range of the user's path), unless the path's condition fixes
+    // that field. Otherwise a read from the end walks every record the filter then leaves out.
+    const std::string& base = !seeks && fixed.empty() ? whereEnds : where;
     std::string sql;
     for (std::size_t s = 0; s < paths.size(); ++s) {
         addWhereParams(q);
-        std::string cond = joinWhere(where, pathCondition(def, *paths[s]));
+        std::string cond = joinWhere(base, pathCondition(def, *paths[s]));
         cond = joinWhere(cond, equality(s));
         for (std::size_t before = 0; before < s; ++before)
             cond = joinWhere(cond, "NOT (" + equality(before) + ")");

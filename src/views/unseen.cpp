@@ -27,7 +27,11 @@ constexpr const char* kViewTip = "View information on assignment";
 constexpr const char* kHelpKey = "~Browse_Unseen_Assignments";
 // Not concluded. The range fixes the seen flag: an equality on the key's first field in the
 // filter too would make SQLite walk every unseen assignment up to the user's instead of seeking.
-constexpr const char* kFilter = "ASS:CloseDate = 0";
+// The record check's rule (given to the user by somebody else) is repeated here, compared byte
+// for byte as the check compares, so the store returns only records the check accepts: a page is
+// one read of 20 records, not a read of 20 and another for the ones the check refused.
+constexpr const char* kFilter =
+    "ASS:CloseDate = 0 AND ASS:Person = GlobalUser AND ASS:UserName <> GlobalUser";
 
 }  // namespace
 

@@ -233,11 +233,14 @@ TEST_F(UnseenTest, ReadsOnlyTheUsersRangeOfTheKey) {
         add("bob", "ann", 0, 1);
     }
     std::vector<std::string> checked;
+    int refused = 0;  // the filter repeats the check's rule: the store returns nothing it refuses
     ListDefinition definition = bob->openList()->config().definition;
     const auto check = definition.recordCheck;
     definition.recordCheck = [&](const store::Row& row) {
         checked.push_back(store::fromRow<Assignment>(row).Person);
-        return check(row);
+        const bool accepted = check(row);
+        refused += accepted ? 0 : 1;
+        return accepted;
     };
     store::FilterBindings bindings = bob->station.session.filterBindings();
     bindings.set("Unseen", std::int64_t{0});
@@ -285,6 +288,7 @@ TEST_F(UnseenTest, ReadsOnlyTheUsersRangeOfTheKey) {
     ASSERT_FALSE(checked.empty());
     for (const std::string& person : checked)
         EXPECT_EQ(store::foldCase(person), "bob");
+    EXPECT_EQ(refused, 0);
 }
 
 }  // namespace
