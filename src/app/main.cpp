@@ -4,6 +4,7 @@
 // check and then saves the frame's placement. Every rule is in the shell's presenters; this file
 // only runs them in order and ends the program when one of them says so.
 #include <QApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "shell/help.h"
 #include "shell/notices.h"
 #include "shell/open_routine.h"
+#include "shell/owner_password.h"
 #include "shell/placement.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -52,6 +54,22 @@ using namespace tp::shell::ui;
 
 // Translation and help files: resources/ beside the program when installed that way, else the
 // source tree the program was built from.
+// Asks for the installation's owner password; nothing when the user cancels.
+std::optional<std::string> askOwnerPassword(const fs::path& dataFolder, bool again,
+                                            const Translator& tr) {
+    const std::string question =
+        again ? tr.translate("This owner password does not open the data files. Type it again:")
+              : mergeString(tr.translate("The data files in %1 are protected by their own owner "
+                                         "password. Type it (your System Administrator knows "
+                                         "it):"),
+                            {dataFolder.string()});
+    bool ok = false;
+    const QString typed = QInputDialog::getText(nullptr, toQString(tr.translate("Owner Password")),
+                                                toQString(question), QLineEdit::Password, {}, &ok);
+    if (!ok) return std::nullopt;
+    return toStdString(typed);
+}
+
 fs::path resourceFolder() {
     const fs::path beside =
         fs::path(toStdString(QCoreApplication::applicationDirPath())) / "resources";
@@ -190,6 +208,11 @@ int main(int argc, char** argv) {
         prompter.endProgram(translator.translate(store::kDiskError));
         return 1;
     }
+    OwnerPasswords keptPasswords(settings.configFolder());
+    if (!unlockOwnerKey(*store, keptPasswords, [&](bool again) {
+            return askOwnerPassword(dataFolder, again, translator);
+        }))
+        return 1;
     // Damage is told once, after the store call that met it has returned to the event loop.
     store->setDamageListener([&prompter, &translator](const store::Damage& damage) {
         QTimer::singleShot(0, [&prompter, &translator, damage] {

@@ -3,6 +3,7 @@
 #include "export/export_command.h"
 
 #include "export/export_texts.h"
+#include "shell/owner_password.h"
 #include "store/store.h"
 
 namespace tp::exporting {
@@ -65,6 +66,9 @@ int runExportCommand(std::span<const std::string_view> args, const shell::Settin
             << '\n';
         return kExitUsage;
     }
+    // The owner password this station kept, when the installation has its own.
+    if (auto kept = shell::OwnerPasswords(settings.configFolder()).find(options.folder))
+        options.ownerPassword = *kept;
     store::Error error;
     const std::unique_ptr<store::Store> store = store::Store::connect(options, error);
     if (!store) {

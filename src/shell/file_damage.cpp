@@ -3,6 +3,9 @@
 
 #include "shell/data_folder.h"
 
+#include <utility>
+#include <vector>
+
 namespace tp::shell {
 
 namespace {
@@ -36,6 +39,32 @@ std::string backupFailureText(const store::BackupFiles& copies, const std::files
            "\n" +
            mergeString(tr.translate("Backups of the data file there: %1."),
                        {backupsOf(folder, "TPLDATA", tr)});
+}
+
+FileCheck checkDataFiles(store::Store& store, const Translator& tr) {
+    const std::filesystem::path folder = store.options().folder;
+    FileCheck result;
+    std::vector<std::string> parts;
+    using Checked = std::pair<store::FileId, const char*>;
+    for (const auto& [file, name] : {Checked{store::FileId::Data, "TPLDATA.DAT"},
+                                     Checked{store::FileId::Users, "USERS.DAT"}}) {
+        std::string verdict;
+        if (const store::Error e = store.quickCheck(file, verdict)) {
+            result.sound = false;
+            parts.push_back(mergeString(tr.translate("The file %1 could not be checked: %2."),
+                                        {(folder / name).string(), e.describe()}));
+        } else if (verdict != "ok") {
+            result.sound = false;
+            parts.push_back(damageText(folder / name, verdict, tr));
+        }
+    }
+    if (result.sound)
+        parts.push_back(
+            mergeString(tr.translate("%1 and %2 were checked: both are sound."),
+                        {(folder / "TPLDATA.DAT").string(), (folder / "USERS.DAT").string()}));
+    for (const std::string& part : parts)
+        result.text += (result.text.empty() ? "" : "\n\n") + part;
+    return result;
 }
 
 }  // namespace tp::shell

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/backup.h"
+#include "store/store.h"
 #include "store/translator.h"
 
 namespace tp::shell {
@@ -18,5 +19,14 @@ std::string damageText(const std::filesystem::path& file, const std::string& det
 // The message for copies that were not made; empty when they were.
 std::string backupFailureText(const store::BackupFiles& copies, const std::filesystem::path& folder,
                               const Translator& translator);
+
+// An administrator's check of both data files with SQLite's quick check. A damaged file stops
+// every write of the store (as damage met while working does); the text names each damaged file
+// with its backups, or says that both are sound.
+struct FileCheck {
+    bool sound = true;
+    std::string text;
+};
+FileCheck checkDataFiles(store::Store& store, const Translator& translator);
 
 }  // namespace tp::shell

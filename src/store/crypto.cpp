@@ -41,20 +41,28 @@ std::optional<SecretKey> deriveKey(std::string_view password, const Bytes& salt,
     return key;
 }
 
-Bytes seal(const SecretKey& key, const Bytes& plain) {
+namespace {
+
+const unsigned char* boundData(std::string_view bound) {
+    return bound.empty() ? nullptr : reinterpret_cast<const unsigned char*>(bound.data());
+}
+
+}  // namespace
+
+Bytes seal(const SecretKey& key, const Bytes& plain, std::string_view bound) {
     init();
     constexpr auto nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
     Bytes out(nonceBytes + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES);
     randombytes_buf(out.data(), nonceBytes);
     unsigned long long len = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(out.data() + nonceBytes, &len, plain.data(),
-                                               plain.size(), nullptr, 0, nullptr, out.data(),
-                                               key.data());
+                                               plain.size(), boundData(bound), bound.size(),
+                                               nullptr, out.data(), key.data());
     out.resize(nonceBytes + len);
     return out;
 }
 
-std::optional<Bytes> unseal(const SecretKey& key, const Bytes& sealed) {
+std::optional<Bytes> unseal(const SecretKey& key, const Bytes& sealed, std::string_view bound) {
     init();
     constexpr auto nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
     if (sealed.size() < nonceBytes + crypto_aead_xchacha20poly1305_ietf_ABYTES) return std::nullopt;
@@ -62,10 +70,14 @@ std::optional<Bytes> unseal(const SecretKey& key, const Bytes& sealed) {
     unsigned long long len = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
             plain.data(), &len, nullptr, sealed.data() + nonceBytes, sealed.size() - nonceBytes,
-            nullptr, 0, sealed.data(), key.data()) != 0)
+            boundData(bound), bound.size(), sealed.data(), key.data()) != 0)
         return std::nullopt;
     plain.resize(len);
     return plain;
+}
+
+std::string recordBinding(std::string_view table, std::int64_t rid) {
+    return std::string(table) + '\x1f' + std::to_string(rid);
 }
 
 Bytes keyedHash(const SecretKey& key, std::string_view text) {

@@ -1,6 +1,7 @@
 // Encryption of the USERS and SYSTEMPREF records and the password hashes, all through libsodium:
 // XChaCha20-Poly1305 with a random nonce per write under a key derived by Argon2id from the owner
-// password; keyed BLAKE2b hashes stand in for the encrypted tables' unique key values.
+// password; keyed BLAKE2b hashes stand in for the encrypted tables' unique key values. A sealed
+// record names its table and row in the associated data, so it opens only where it was written.
 #pragma once
 
 #include <array>
@@ -24,8 +25,12 @@ struct KdfParams {
 
 Bytes randomBytes(std::size_t n);
 std::optional<SecretKey> deriveKey(std::string_view password, const Bytes& salt, KdfParams params);
-Bytes seal(const SecretKey& key, const Bytes& plain);
-std::optional<Bytes> unseal(const SecretKey& key, const Bytes& sealed);
+// `bound` is the associated data: authenticated with the text, not stored in it; unseal succeeds
+// only with the same value.
+Bytes seal(const SecretKey& key, const Bytes& plain, std::string_view bound = {});
+std::optional<Bytes> unseal(const SecretKey& key, const Bytes& sealed, std::string_view bound = {});
+// The associated data of a record of the stored table `table` at row `rid`.
+std::string recordBinding(std::string_view table, std::int64_t rid);
 // A keyed hash of a key value; equal texts give equal hashes under one key.
 Bytes keyedHash(const SecretKey& key, std::string_view text);
 

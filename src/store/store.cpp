@@ -164,12 +164,17 @@ void Store::Impl::noteDamage(const std::string& what) const {
         }
         break;
     }
-    damage = found;
+    setDamaged(found, true);
+}
+
+void Store::Impl::setDamaged(Damage found, bool tell) const {
+    if (damage) return;
+    damage = std::move(found);
     try {
         db->exec("PRAGMA query_only = ON");
     } catch (const std::exception&) {  // a connection that cannot even take this only reads
     }
-    if (damageListener) damageListener(*damage);
+    if (tell && damageListener) damageListener(*damage);
 }
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -468,6 +473,11 @@ Error Store::quickCheck(FileId file, std::string& verdict) {
         SQLite::Statement check(*impl_->db, std::string("PRAGMA ") + schema + ".quick_check");
         while (check.executeStep())
             verdict += (verdict.empty() ? "" : "\n") + check.getColumn(0).getString();
+        if (verdict != "ok")
+            impl_->setDamaged(
+                {impl_->options.folder / (file == FileId::Users ? "USERS.DAT" : "TPLDATA.DAT"),
+                 verdict},
+                false);
         return {};
     } catch (const std::exception& e) {
         return impl_->fromException(e);

@@ -209,8 +209,20 @@ class Store {
     // the listener once. The store shows nothing itself.
     void setDamageListener(DamageListener listener);
     const std::optional<Damage>& damage() const;
-    // SQLite's quick check of one file ("ok" when sound), for an administrator's check.
+    // SQLite's quick check of one file ("ok" when sound), for an administrator's check. A file
+    // found damaged stops every write as above; the listener is not told, the caller reports it.
     Error quickCheck(FileId file, std::string& verdict);
+
+    // ---- Owner password ----
+    // The owner password opens the encrypted tables (users, system settings) of both files.
+    // checkOwnerKey: error 5 when this station's owner password does not open them.
+    Error checkOwnerKey();
+    // This station uses `password` from now on (typed by the user or kept by the station).
+    void useOwnerPassword(std::string password);
+    // Gives the installation a new owner password: both files get a new salt and key and every
+    // sealed record is sealed again under it, in one transaction holding both files' write
+    // locks; on any failure nothing changes. Not inside an open transaction.
+    Error changeOwnerPassword(std::string_view password);
 
     // ---- Installation values ----
     // Named values of the installation kept in the data file's bookkeeping beside the tables (the

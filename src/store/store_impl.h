@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -162,6 +163,8 @@ struct Store::Impl {
     Error fromException(const std::exception& e) const;
     // After SQLite reported a file damaged: which one, stop writing, tell the listener (once).
     void noteDamage(const std::string& what) const;
+    // Stops writing because `found` is damaged; the listener is told only when `tell` is set.
+    void setDamaged(Damage found, bool tell) const;
     // Runs an INSERT/UPDATE ... RETURNING "_rid", "_version" to its end; the first row returned.
     std::optional<std::pair<std::int64_t, std::int64_t>> runReturning(SQLite::Statement& st);
     void wrote() {
@@ -196,10 +199,18 @@ struct Store::Impl {
     // of the values it holds.
     static void readRow(const ReadStmt& st, int firstColumn, const TableDef& def, Row& row);
     Error refreshMirror(const TableDef& def);
+    // Opens every sealed record of `def` under `key` and hands it over with its row number and
+    // version; a record that does not open (wrong key, or moved from another row) is error 5.
+    Error readSealed(
+        const TableDef& def, const SecretKey& key,
+        const std::function<void(std::int64_t rid, std::int64_t version, Row&& row)>& take);
     // The first record (by position) meeting `where`; 35 when there is none.
     Error readFirst(const TableDef& def, const std::string& where, const std::vector<Value>& params,
                     Row& out, Stamp* stamp, bool watch);
-    Error writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert);
+    // Seals and writes a record of an encrypted table: an insert (at row `rid` when > 0) or a
+    // change of the record at stamp->pos.
+    Error writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert,
+                         std::int64_t rid = 0);
 };
 
 // Canonical stored form of a row: texts trimmed and cut to width, memos cut to size, numbers kept
@@ -227,6 +238,7 @@ std::string mirrorColumnsDdl(const TableDef& def);
 // INSERT of every value slot and fold column, after "_rid" (and "_version" when asked); a NULL
 // "_rid" lets the table number the record.
 std::string plainInsertSql(const std::string& table, const TableDef& def, bool withVersion = false);
+bool tableExists(SQLite::Database& db, const char* schema, const std::string& name);
 Bytes serializeRow(const TableDef& def, const Row& row);
 std::optional<Row> deserializeRow(const TableDef& def, const Bytes& bytes);
 

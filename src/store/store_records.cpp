@@ -280,22 +280,15 @@ Error Store::Impl::refreshMirror(const TableDef& def) {
         std::string mirror = readTable(def);
         db->exec("DELETE FROM " + mirror);
         SQLite::Statement& ins = statement(plainInsertSql(mirror, def, true));
-        auto sel = use("SELECT \"_rid\", \"_version\", \"_blob\" FROM " + qualified(def));
-        while (sel->executeStep()) {
-            auto blob = sel->getColumn(2);
-            const auto* p = static_cast<const unsigned char*>(blob.getBlob());
-            Bytes sealed(p, p + blob.getBytes());
-            auto plain = unseal(*key, sealed);
-            std::optional<Row> row = plain ? deserializeRow(def, *plain) : std::nullopt;
-            if (!row)
-                return Error::of(kAccessDenied,
-                                 "a record of " + def.label + " cannot be decrypted");
-            Stmt insert(ins);
-            insert->bind(1, static_cast<std::int64_t>(sel->getColumn(0).getInt64()));
-            insert->bind(2, static_cast<std::int64_t>(sel->getColumn(1).getInt64()));
-            bindValues(ins, 3, def, *row);
-            insert->exec();
-        }
+        if (Error failed =
+                readSealed(def, *key, [&](std::int64_t rid, std::int64_t rowVersion, Row&& row) {
+                    Stmt insert(ins);
+                    insert->bind(1, static_cast<std::int64_t>(rid));
+                    insert->bind(2, static_cast<std::int64_t>(rowVersion));
+                    bindValues(ins, 3, def, row);
+                    insert->exec();
+                }))
+            return failed;
         m.built = true;
         m.unscopedWrites = unscopedWrites;
         m.tableWrites = own;
@@ -306,12 +299,31 @@ Error Store::Impl::refreshMirror(const TableDef& def) {
     }
 }
 
-Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert) {
+Error Store::Impl::readSealed(
+    const TableDef& def, const SecretKey& key,
+    const std::function<void(std::int64_t rid, std::int64_t version, Row&& row)>& take) {
+    auto sel = use("SELECT \"_rid\", \"_version\", \"_blob\" FROM " + qualified(def));
+    while (sel->executeStep()) {
+        const std::int64_t rid = sel->getColumn(0).getInt64();
+        auto blob = sel->getColumn(2);
+        const auto* p = static_cast<const unsigned char*>(blob.getBlob());
+        auto plain = unseal(key, Bytes(p, p + blob.getBytes()), recordBinding(def.storedName, rid));
+        std::optional<Row> row = plain ? deserializeRow(def, *plain) : std::nullopt;
+        if (!row)
+            return Error::of(kAccessDenied, "a record of " + def.label + " cannot be decrypted");
+        take(rid, sel->getColumn(1).getInt64(), std::move(*row));
+    }
+    return {};
+}
+
+// An insert takes its row number first (an empty text, inside a savepoint) because the sealed
+// text is bound to the row it is stored in; `rid` > 0 asks for that row number.
+Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert,
+                                  std::int64_t rid) {
     Error e;
     auto key = ownerKey(def.file, e);
     if (!key) return e;
-    Bytes sealed = seal(*key, serializeRow(def, row));
-    std::string sql;
+    const Bytes plain = serializeRow(def, row);
     std::vector<std::string> hashCols;
     std::vector<std::optional<Bytes>> hashes;
     for (const auto& k : def.keys) {
@@ -328,41 +340,60 @@ Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* st
         hashes.push_back(allEmpty && !k.keepEmpty ? std::nullopt
                                                   : std::optional<Bytes>(keyedHash(*key, joined)));
     }
+    const auto bindHashes = [&hashes](SQLite::Statement& st, int& i) {
+        for (const auto& h : hashes) {
+            if (h)
+                st.bind(i++, h->data(), static_cast<int>(h->size()));
+            else
+                st.bind(i++);
+        }
+    };
     if (insert) {
-        std::string cols = "\"_version\", \"_blob\"", marks = "1, ?";
+        LocalSavepoint sp(*db, "tp_seal");
+        std::string cols = "\"_rid\", \"_version\", \"_blob\"", marks = "?, 1, x''";
         for (const auto& h : hashCols) {
             cols += ", " + h;
             marks += ", ?";
         }
-        sql = "INSERT INTO " + qualified(def) + " (" + cols + ") VALUES (" + marks + ")";
-    } else {
-        sql = "UPDATE " + qualified(def) + " SET \"_version\" = \"_version\" + 1, \"_blob\" = ?";
-        for (const auto& h : hashCols)
-            sql += ", " + h + " = ?";
-        sql += " WHERE \"_rid\" = ?";
-        if (stamp->watched) sql += " AND \"_version\" = ?";
+        auto st = use("INSERT INTO " + qualified(def) + " (" + cols + ") VALUES (" + marks +
+                      ") RETURNING \"_rid\", \"_version\"");
+        int i = 1;
+        if (rid > 0)
+            st->bind(i++, static_cast<std::int64_t>(rid));
+        else
+            st->bind(i++);
+        bindHashes(*st, i);
+        const auto added = runReturning(*st);
+        if (!added) return Error::of(kNoRecord);
+        const Bytes sealed = seal(*key, plain, recordBinding(def.storedName, added->first));
+        auto fill = use("UPDATE " + qualified(def) + " SET \"_blob\" = ? WHERE \"_rid\" = ?");
+        fill->bind(1, sealed.data(), static_cast<int>(sealed.size()));
+        fill->bind(2, static_cast<std::int64_t>(added->first));
+        fill->exec();
+        sp.release();
+        wrote();
+        if (stamp) *stamp = Stamp{Position{added->first}, added->second, false};
+        return {};
     }
+    const Bytes sealed = seal(*key, plain, recordBinding(def.storedName, stamp->pos.id));
+    std::string sql =
+        "UPDATE " + qualified(def) + " SET \"_version\" = \"_version\" + 1, \"_blob\" = ?";
+    for (const auto& h : hashCols)
+        sql += ", " + h + " = ?";
+    sql += " WHERE \"_rid\" = ?";
+    if (stamp->watched) sql += " AND \"_version\" = ?";
     sql += " RETURNING \"_rid\", \"_version\"";
     auto st = use(sql);
     int i = 1;
     st->bind(i++, sealed.data(), static_cast<int>(sealed.size()));
-    for (const auto& h : hashes) {
-        if (h)
-            st->bind(i++, h->data(), static_cast<int>(h->size()));
-        else
-            st->bind(i++);
-    }
-    if (!insert) {
-        st->bind(i++, static_cast<std::int64_t>(stamp->pos.id));
-        if (stamp->watched) st->bind(i++, static_cast<std::int64_t>(stamp->version));
-    }
+    bindHashes(*st, i);
+    st->bind(i++, static_cast<std::int64_t>(stamp->pos.id));
+    if (stamp->watched) st->bind(i++, static_cast<std::int64_t>(stamp->version));
     auto returned = runReturning(*st);
     wrote(def.id);
     if (!returned) return Error::of(stamp->watched ? kChangedElsewhere : kNoRecord);
-    if (stamp) {
-        stamp->pos.id = returned->first;
-        stamp->version = returned->second;
-    }
+    stamp->pos.id = returned->first;
+    stamp->version = returned->second;
     return {};
 }
 

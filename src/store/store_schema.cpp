@@ -128,14 +128,6 @@ std::set<std::string> storedColumns(SQLite::Database& db, const TableDef& def) {
     return cols;
 }
 
-bool tableExists(SQLite::Database& db, const char* schema, const std::string& name) {
-    SQLite::Statement st(db, std::string("SELECT count(*) FROM ") + schema +
-                                 ".sqlite_master WHERE type = 'table' AND name = ?");
-    st.bind(1, name);
-    st.executeStep();
-    return st.getColumn(0).getInt() > 0;
-}
-
 void registerTable(SQLite::Database& db, const TableDef& def) {
     SQLite::Statement st(db, std::string("INSERT OR REPLACE INTO ") + schemaName(def) +
                                  "._tp_tables (name, layout, keys) VALUES (?, ?, ?)");
@@ -165,16 +157,15 @@ void dropIndexes(SQLite::Database& db, const TableDef& def) {
         db.exec("DROP INDEX " + std::string(schema) + "." + sqlName(n));
 }
 
-std::string metaText(SQLite::Database& db, const char* schema, const char* name) {
-    SQLite::Statement st(db,
-                         std::string("SELECT value FROM ") + schema + "._tp_meta WHERE name = ?");
-    st.bind(1, name);
-    if (!st.executeStep()) return {};
-    auto c = st.getColumn(0);
-    return std::string(static_cast<const char*>(c.getBlob()), c.getBytes());
-}
-
 }  // namespace
+
+bool tableExists(SQLite::Database& db, const char* schema, const std::string& name) {
+    SQLite::Statement st(db, std::string("SELECT count(*) FROM ") + schema +
+                                 ".sqlite_master WHERE type = 'table' AND name = ?");
+    st.bind(1, name);
+    st.executeStep();
+    return st.getColumn(0).getInt() > 0;
+}
 
 std::string keyIndexName(const TableDef& def, const KeyDef& key) {
     return def.storedName + "_" + key.name;
@@ -292,9 +283,10 @@ Error Store::Impl::upgradeTable(const TableDef& def) {
         std::string fresh = def.storedName + "__new";
         db->exec("CREATE TABLE " + std::string(schema) + "." + sqlName(fresh) + " (" +
                  columnsDdl(def, false) + ")");
-        std::string oldCols;
+        // The row number comes first: a sealed record is opened with it.
+        std::string oldCols = sqlName("_rid");
         for (const auto& c : have)
-            oldCols += (oldCols.empty() ? "" : ", ") + sqlName(c);
+            if (c != "_rid") oldCols += ", " + sqlName(c);
         SQLite::Statement sel(*db, "SELECT " + oldCols + " FROM " + qualified(def));
         std::vector<std::pair<std::int64_t, Row>> rows;
         while (sel.executeStep()) {
@@ -306,7 +298,8 @@ Error Store::Impl::upgradeTable(const TableDef& def) {
                 if (name == "_rid") rid = col.getInt64();
                 if (name == "_blob" && key) {
                     const auto* p = static_cast<const unsigned char*>(col.getBlob());
-                    auto plain = unseal(*key, Bytes(p, p + col.getBytes()));
+                    auto plain = unseal(*key, Bytes(p, p + col.getBytes()),
+                                        recordBinding(def.storedName, rid));
                     auto r = plain ? deserializeRow(def, *plain) : std::nullopt;
                     if (!r) return Error::of(kAccessDenied, "a record cannot be decrypted");
                     row = *r;
@@ -330,10 +323,7 @@ Error Store::Impl::upgradeTable(const TableDef& def) {
         for (auto& [rid, row] : rows) {
             Stamp stamp;
             if (def.encrypted) {
-                Error e = writeEncrypted(def, row, &stamp, true);
-                if (e) return e;
-                db->exec("UPDATE " + qualified(def) + " SET \"_rid\" = " + std::to_string(rid) +
-                         " WHERE \"_rid\" = " + std::to_string(stamp.pos.id));
+                if (Error e = writeEncrypted(def, row, &stamp, true, rid)) return e;
                 continue;
             }
             auto ins = use(plainInsertSql(qualified(def), def));
@@ -354,16 +344,10 @@ Error Store::Impl::upgradeTable(const TableDef& def) {
 std::optional<SecretKey> Store::Impl::ownerKey(FileId file, Error& error) {
     const char* schema = file == FileId::Users ? "users" : "main";
     try {
-        std::string saltText = metaText(*db, schema, "salt");
-        Bytes salt(saltText.begin(), saltText.end());
+        const Bytes salt = migrations::ownerKeySalt(*db, schema);
         if (auto it = keys.find(salt); it != keys.end()) return it->second;
-        KdfParams p;
-        p.ops = std::stoull(metaText(*db, schema, "kdf_ops"));
-        p.mem = std::stoull(metaText(*db, schema, "kdf_mem"));
-        auto key = deriveKey(options.ownerPassword, salt, p);
-        std::string check = metaText(*db, schema, "check");
-        auto plain = key ? unseal(*key, Bytes(check.begin(), check.end())) : std::nullopt;
-        if (!plain || std::string(plain->begin(), plain->end()) != migrations::kOwnerCheckText) {
+        auto key = migrations::openOwnerKey(*db, schema, options.ownerPassword);
+        if (!key) {
             error =
                 Error::of(kAccessDenied, "the owner password does not open the encrypted tables");
             return std::nullopt;

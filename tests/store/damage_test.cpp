@@ -1,12 +1,15 @@
 // A data file damaged in the middle (random bytes over a few pages): the first read that meets the
 // damage makes the store name the file, tell its listener once and stop writing, so that nothing is
-// written over a file that may be recovered; the quick check finds the damage too.
+// written over a file that may be recovered; the quick check finds the damage too, and the
+// administrator's check of the files names the damaged one and stops writes the same way.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <random>
 
+#include "shell/file_damage.h"
+#include "support/map_translator.h"
 #include "support/store_fixture.h"
 
 namespace tp::store {
@@ -27,10 +30,10 @@ void damageMiddle(const fs::path& file) {
         f.put(static_cast<char>(random()));
 }
 
-TEST(Damage, IsNamedReportedOnceAndStopsEveryWrite) {
-    test::TempFolder folder;
+// 1,500 assignments, then 4 KB of random bytes over the middle of the data file.
+void fillAndDamage(const fs::path& folder) {
     {
-        auto s = test::connectStation(folder.path());
+        auto s = test::connectStation(folder);
         test::openTables(*s, {TableId::Assignment});
         ASSERT_TRUE(s->begin({TableId::Assignment}).ok());
         for (int i = 0; i < 1500; ++i) {
@@ -42,7 +45,12 @@ TEST(Damage, IsNamedReportedOnceAndStopsEveryWrite) {
         }
         ASSERT_TRUE(s->commit().ok());
     }
-    damageMiddle(folder.path() / "TPLDATA.DAT");
+    damageMiddle(folder / "TPLDATA.DAT");
+}
+
+TEST(Damage, IsNamedReportedOnceAndStopsEveryWrite) {
+    test::TempFolder folder;
+    fillAndDamage(folder.path());
 
     auto s = test::connectStation(folder.path());
     std::vector<Damage> told;
@@ -76,6 +84,40 @@ TEST(Damage, IsNamedReportedOnceAndStopsEveryWrite) {
     EXPECT_NE(verdict, "ok");
     EXPECT_TRUE(s->quickCheck(FileId::Users, verdict).ok());
     EXPECT_EQ(verdict, "ok");
+}
+
+TEST(Damage, TheAdministratorsCheckNamesTheDamagedFileAndStopsWrites) {
+    test::TempFolder folder;
+    fillAndDamage(folder.path());
+    auto s = test::connectStation(folder.path());
+    int told = 0;
+    s->setDamageListener([&](const Damage&) { ++told; });
+    test::openTables(*s, {TableId::People});
+
+    const shell::FileCheck check = shell::checkDataFiles(*s, test::MapTranslator());
+    EXPECT_FALSE(check.sound);
+    EXPECT_NE(check.text.find((folder.path() / "TPLDATA.DAT").string() + " is damaged"),
+              std::string::npos)
+        << check.text;
+    EXPECT_EQ(check.text.find("USERS.DAT is damaged"), std::string::npos) << check.text;
+    EXPECT_EQ(told, 0);  // the check's own message tells it
+    ASSERT_TRUE(s->damage());
+    Person p;
+    p.ShortName = "written anyway";
+    EXPECT_EQ(s->add(p).code, kAccessDenied);
+}
+
+TEST(Damage, TheCheckOfSoundFilesSaysSoAndWritesGoOn) {
+    test::TempFolder folder;
+    auto s = test::connectStation(folder.path());
+    test::openTables(*s, {TableId::People});
+    const shell::FileCheck check = shell::checkDataFiles(*s, test::MapTranslator());
+    EXPECT_TRUE(check.sound);
+    EXPECT_NE(check.text.find("both are sound"), std::string::npos) << check.text;
+    EXPECT_FALSE(s->damage());
+    Person p;
+    p.ShortName = "written";
+    EXPECT_TRUE(s->add(p).ok());
 }
 
 }  // namespace

@@ -139,7 +139,64 @@ TEST(Migration5ViewPaths, AddsThePersonDatePathsToAVersion4File) {
     EXPECT_TRUE(station->open(TableId::Assignment).ok());
     SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(present(db), 2);
-    EXPECT_EQ(count(db, "PRAGMA user_version"), 5);
+    EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
+}
+
+// A file whose sealed records name nothing in their associated data, as every record was sealed
+// before version 6: the migration seals each again bound to its row, and they read as before.
+TEST(Migration6BoundRecords, BindsEveryRecordOfAVersion5FileToItsRow) {
+    test::TempFolder dir;
+    std::vector<std::string> names{"ann", "bob", "cora"};
+    {
+        auto s = test::connectStation(dir.path());
+        test::openTables(*s, {TableId::Users});
+        for (const std::string& name : names) {
+            User u;
+            u.UserName = name;
+            ASSERT_TRUE(s->add(u).ok());
+        }
+    }
+    const auto sealedRows = [&](SQLite::Database& db) {
+        std::vector<std::pair<std::int64_t, Bytes>> rows;
+        SQLite::Statement st(db, "SELECT _rid, _blob FROM USERS");
+        while (st.executeStep()) {
+            const auto* p = static_cast<const unsigned char*>(st.getColumn(1).getBlob());
+            rows.emplace_back(st.getColumn(0).getInt64(), Bytes(p, p + st.getColumn(1).getBytes()));
+        }
+        return rows;
+    };
+    const auto path = (dir.path() / "USERS.DAT").string();
+    {
+        SQLite::Database db(path, SQLite::OPEN_READWRITE);
+        const auto key = openOwnerKey(db, "main", "Devur");
+        ASSERT_TRUE(key);
+        SQLite::Statement write(db, "UPDATE USERS SET _blob = ? WHERE _rid = ?");
+        for (const auto& [rid, sealed] : sealedRows(db)) {
+            const auto plain = unseal(*key, sealed, recordBinding("USERS", rid));
+            ASSERT_TRUE(plain);
+            const Bytes unbound = seal(*key, *plain);
+            write.bind(1, unbound.data(), static_cast<int>(unbound.size()));
+            write.bind(2, static_cast<std::int64_t>(rid));
+            write.exec();
+            write.reset();
+        }
+        db.exec("PRAGMA user_version = 5");
+    }
+    auto s = test::connectStation(dir.path());
+    test::openTables(*s, {TableId::Users});
+    for (const std::string& name : names) {
+        User u;
+        u.UserName = name;
+        EXPECT_TRUE(s->get("USERNAME_KEY", u).ok()) << name;
+    }
+    SQLite::Database db(path, SQLite::OPEN_READONLY);
+    EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
+    const auto key = openOwnerKey(db, "main", "Devur");
+    ASSERT_TRUE(key);
+    for (const auto& [rid, sealed] : sealedRows(db)) {
+        EXPECT_FALSE(unseal(*key, sealed)) << rid;
+        EXPECT_TRUE(unseal(*key, sealed, recordBinding("USERS", rid))) << rid;
+    }
 }
 
 TEST(Migration3AccessPaths, LeavesAFileWithoutTheTablesAlone) {

@@ -19,6 +19,7 @@ using test::typeText;
 
 constexpr std::string_view kAdminItems[] = {frame::kSystemPreferences, frame::kUsersMenu,
                                             frame::kExportToDBase,     frame::kExportToCsv,
+                                            frame::kCheckDataFiles,    frame::kOwnerPassword,
                                             frame::kDeleteByDate,      frame::kDeleteByPerson};
 
 // Logs in through the keyboard; the dialog's result (Accepted when the log-in succeeded).

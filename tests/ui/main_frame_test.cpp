@@ -46,6 +46,8 @@ const Placement kItems[] = {
     {"File", "Print Setup"},
     {"File", "Export to dBase"},
     {"File", "Export to CSV"},
+    {"File", "Check Data Files"},
+    {"File", "Owner Password"},
     {"File", "Exit"},
     {"Assignments", "Assignments Due Now"},
     {"Assignments", "Current Reminders"},

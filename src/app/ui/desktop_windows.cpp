@@ -25,11 +25,13 @@
 #include "projects/ui/project_dialogs.h"
 #include "reports/ui/report_runner.h"
 #include "reports/ui/selection_dialog.h"
+#include "shell/file_damage.h"
 #include "shell/ui/calendar_dialog.h"
 #include "shell/ui/form_parts.h"
 #include "shell/ui/frame_items.h"
 #include "shell/ui/qt_text.h"
 #include "users/preferences_form.h"
+#include "users/ui/owner_password_dialog.h"
 #include "users/ui/preferences_dialogs.h"
 #include "users/ui/user_dialogs.h"
 #include "users/user_lists.h"
@@ -286,6 +288,22 @@ void DesktopWindows::connectFrame() {
         });
     f.connectAction(frame::kExportToCalendar, [&p] {
         exporting::ui::runCalendarExport(p.session, p.ruleTexts, ownerWindow(p.frame));
+    });
+    f.connectAction(frame::kCheckDataFiles, [&p] {
+        shell::FileCheck check;
+        {
+            shell::ui::BusyCursor busy;
+            check = shell::checkDataFiles(p.session.store, p.session.translator);
+        }
+        p.session.prompter.show({.caption = p.session.translator.translate(frame::kCheckDataFiles),
+                                 .text = check.text,
+                                 .icon = check.sound ? Icon::Information : Icon::Warning,
+                                 .buttons = kOk,
+                                 .defaultButton = kOk});
+    });
+    f.connectAction(frame::kOwnerPassword, [&p] {
+        users::ui::OwnerPasswordDialog dialog(p.session, &p.frame);
+        dialog.exec();
     });
     f.connectAction(frame::kDeleteAnAssignment,
                     [&p] { assign::ui::showDeleteIndividual(p.frame, p.session, p.table); });

@@ -60,6 +60,8 @@ constexpr MenuEntry kMenus[] = {
     {Kind::Item, kExportToDBase, kAdmin},
     {Kind::Item, kExportToCsv, kAdmin},
     {Kind::Item, kExportToCalendar},
+    {Kind::Item, kCheckDataFiles, kAdmin},
+    {Kind::Item, kOwnerPassword, kAdmin},
     {Kind::Separator},
     {Kind::Item, kExit, false, key(Qt::CTRL | Qt::Key_Q)},
     {Kind::Menu, kAssignmentsMenu},

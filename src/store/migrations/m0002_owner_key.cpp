@@ -21,7 +21,39 @@ Bytes textBytes(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
+Bytes metaValue(SQLite::Database& db, const std::string& schema, const char* name) {
+    SQLite::Statement st(db, "SELECT value FROM " + schema + "._tp_meta WHERE name = ?");
+    st.bind(1, name);
+    if (!st.executeStep()) throw SQLite::Exception(std::string("the owner key lacks its ") + name);
+    const auto value = st.getColumn(0);
+    const auto* p = static_cast<const unsigned char*>(value.getBlob());
+    return Bytes(p, p + value.getBytes());
+}
+
 }  // namespace
+
+Bytes ownerKeySalt(SQLite::Database& db, const std::string& schema) {
+    return metaValue(db, schema, "salt");
+}
+
+std::optional<SecretKey> openOwnerKey(SQLite::Database& db, const std::string& schema,
+                                      std::string_view password) {
+    const auto number = [&](const char* name) {
+        const Bytes text = metaValue(db, schema, name);
+        return std::stoull(std::string(text.begin(), text.end()));
+    };
+    const KdfParams cost{number("kdf_ops"), static_cast<std::size_t>(number("kdf_mem"))};
+    const auto key = deriveKey(password, ownerKeySalt(db, schema), cost);
+    const auto check = key ? unseal(*key, metaValue(db, schema, "check")) : std::nullopt;
+    if (!check || std::string(check->begin(), check->end()) != kOwnerCheckText) return std::nullopt;
+    return key;
+}
+
+void replaceOwnerKey(Context& c) {
+    c.db.exec("DELETE FROM " + c.schema +
+              "._tp_meta WHERE name IN ('salt', 'kdf_ops', 'kdf_mem', 'check')");
+    createOwnerKey(c);
+}
 
 void createOwnerKey(Context& c) {
     SQLite::Statement has(c.db,

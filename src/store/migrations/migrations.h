@@ -5,7 +5,9 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/crypto.h"
@@ -36,11 +38,20 @@ struct Migration {
 // The text sealed under the owner key; opening it proves the owner password right.
 inline constexpr const char* kOwnerCheckText = "taskpilot owner key";
 
+// The owner key of `schema` when `password` opens it; nothing when it does not. Throws
+// SQLite::Exception when the file has no owner key. ownerKeySalt tells keys of files apart.
+std::optional<SecretKey> openOwnerKey(SQLite::Database& db, const std::string& schema,
+                                      std::string_view password);
+Bytes ownerKeySalt(SQLite::Database& db, const std::string& schema);
+// A new salt and key for the context's password in place of the file's owner key.
+void replaceOwnerKey(Context& context);
+
 void createRegistry(Context& context);           // m0001_registry.cpp
 void createOwnerKey(Context& context);           // m0002_owner_key.cpp
 void createAccessPaths(Context& context);        // m0003_access_paths.cpp
 void renumberAnniversaryDays(Context& context);  // m0004_anniversary_days.cpp
 void addViewPaths(Context& context);             // m0005_view_paths.cpp
+void bindSealedRecords(Context& context);        // m0006_bound_records.cpp
 
 inline const std::vector<Migration>& all() {
     static const std::vector<Migration> list{
@@ -49,6 +60,7 @@ inline const std::vector<Migration>& all() {
         {3, "access paths", &createAccessPaths},
         {4, "anniversary days", &renumberAnniversaryDays},
         {5, "access paths of the views", &addViewPaths},
+        {6, "sealed records bound to their rows", &bindSealedRecords},
     };
     return list;
 }
