@@ -44,6 +44,8 @@
 #include "store/backup.h"
 #include "store/store.h"
 #include "store/warnings.h"
+#include "views/change_follow.h"
+#include "views/ui/station_follower.h"
 
 namespace {
 
@@ -272,6 +274,11 @@ int main(int argc, char** argv) {
         std::cerr << "taskpilot: repeat rules: " << fault << '\n';
     windows.connectFrame();
     runStartupNotices(session);
+    views::ui::StationFollower follower(session, frame);
+    if (views::followsOtherStations(session.settings)) {
+        follower.showDueNotice();
+        follower.start();
+    }
     frame.activateWindow();
     frame.raise();
     if (!scripted.screenshot.empty()) takeScreenshot(frame, scripted.screenshot);

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "views/change_follow.h"
+
 namespace tp::views {
 
 namespace {
@@ -115,6 +117,19 @@ class ListPresenter::Busy {
     ListPresenter& p_;
 };
 
+// Marks one of the list's own calls (a form, an action with its messages) while it runs: the
+// list does not follow other stations under it.
+class ListPresenter::Call {
+  public:
+    explicit Call(ListPresenter& p) : p_(p) { ++p_.calls_; }
+    ~Call() { --p_.calls_; }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+  private:
+    ListPresenter& p_;
+};
+
 template <class F>
 bool ListPresenter::refill(F&& fill) {
     {
@@ -145,6 +160,7 @@ bool ListPresenter::open() {
         tables_.release();
         return false;
     }
+    model_.setFollowing(followsOtherStations(session_.settings));
     refill([this] {
         beforeReopen();
         model_.open();
@@ -202,7 +218,17 @@ void ListPresenter::refresh() {
 }
 
 void ListPresenter::typeCharacter(char32_t c) {
+    typedSinceTick_ = true;
     refill([&] { model_.typeCharacter(c); });
+}
+
+bool ListPresenter::followTick(bool changed) {
+    followPending_ = followPending_ || changed;
+    const bool typing = std::exchange(typedSinceTick_, false);
+    if (!followPending_ || typing || !opened_ || closing_ || calls_ > 0) return false;
+    followPending_ = false;
+    refill([this] { model_.followChanges(); });
+    return true;
 }
 
 void ListPresenter::dropThumb(int position) {
@@ -285,6 +311,7 @@ std::vector<int> ListPresenter::popupItems() const {
 void ListPresenter::trigger(int index) {
     const ListAction& action = config_.actions.at(static_cast<std::size_t>(index));
     if (!enabledFor(action)) return;
+    const Call call(*this);
     switch (action.kind) {
         case ActionKind::Select:
             select();
@@ -318,6 +345,7 @@ bool ListPresenter::triggerKind(ActionKind kind) {
 
 void ListPresenter::activate() {
     if (config_.activated) {
+        const Call call(*this);
         config_.activated(*this);
         return;
     }
@@ -397,6 +425,7 @@ class ListPresenter::FormRecords final : public shell::ListedRecords {
 
 WindowResult ListPresenter::openForm(RequestedAction action) {
     if (!config_.form) return WindowResult::Cancelled;
+    const Call call(*this);
     FormRecords records(*this);
     const shell::ListedRun run =
         shell::runFromList(windows_, session_, *config_.form, action, records);

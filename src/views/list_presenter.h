@@ -203,6 +203,16 @@ class ListPresenter {
     void setHighlight(int row);
     void resize(int rows);
 
+    // ---- Following other stations ----
+    // One tick of the station's change watch (about once a second while the program is idle);
+    // `changed`: something was committed since the last tick. A change waits until the list can
+    // take it: not while one of the list's own calls runs (a form or a message over it), not in
+    // the tick after a locator key (the user is typing), not before the list opened or while it
+    // closes. Then the page is read again in place (PageModel::followChanges), without moving the
+    // focus. True when it was read again.
+    bool followTick(bool changed);
+    bool followPending() const { return followPending_; }
+
     // ---- The window around the list ----
     // The window became active (true) or stopped being so; `duringCall` while one of the list's
     // own events was handled, so that a window the list opened (its form) took the activation.
@@ -256,6 +266,7 @@ class ListPresenter {
 
   private:
     class Busy;
+    class Call;
     class FormRecords;
     // Runs `fill` on the model under the busy signal, then reports its problems (see report()).
     template <class F>
@@ -278,6 +289,9 @@ class ListPresenter {
     bool seenActive_ = false;      // the first activation after opening refreshes nothing
     bool lostDuringCall_ = false;  // lost to a window its own call opened: no refresh on return
     int busyDepth_ = 0;
+    int calls_ = 0;                // the list's own calls running (a form open over the list)
+    bool followPending_ = false;   // another station committed since the page was read
+    bool typedSinceTick_ = false;  // a locator key since the last tick of the change watch
     shell::WindowResult result_ = shell::WindowResult::Cancelled;
     shell::WindowTables tables_;  // the window's tables, released when it closes
 };

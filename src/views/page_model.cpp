@@ -657,7 +657,49 @@ void PageModel::joinRows() {
     rejoin_ = false;
 }
 
+void PageModel::followChanges() {
+    if (rows_.empty() || atStart_) {
+        const Position saved = rows_.empty() ? Position{} : current()->stamp.pos;
+        const int at = highlight_;
+        failed_ = false;
+        topOrBottom(true);
+        rebuildSteps();
+        movementThumb(Movement::Top, 0);
+        highlight_ = rows_.empty() ? 0 : indexOf(saved);
+        if (highlight_ == 0 && !rows_.empty())
+            highlight_ = std::clamp(at, 1, static_cast<int>(rows_.size()));
+    } else {
+        const Position saved = current()->stamp.pos;
+        const int at = highlight_;
+        const Row first = rows_.front().row;
+        refill(first, saved, Fallback::Found);
+        if (!rows_.empty() && rows_[static_cast<std::size_t>(highlight_ - 1)].stamp.pos != saved)
+            highlight_ = std::clamp(at, 1, static_cast<int>(rows_.size()));
+    }
+    probedFront_ = {};  // the data changed: where the page stands is probed again
+    changed();
+}
+
+void PageModel::setFollowing(bool on) {
+    following_ = on;
+    probedFront_ = {};
+}
+
+void PageModel::probeStart() {
+    if (!following_) return;
+    if (rows_.empty()) {
+        atStart_ = true;
+        probedFront_ = {};
+        return;
+    }
+    if (rows_.front().stamp.pos == probedFront_) return;
+    probedFront_ = rows_.front().stamp.pos;
+    store_.setToRecord(cursor_, rows_.front());
+    atStart_ = readAccepted(false, 1, [](StoredRow&) {}) == 0;
+}
+
 void PageModel::changed() {
+    probeStart();
     joinRows();
     if (onChanged_) onChanged_();
 }

@@ -117,6 +117,16 @@ class PageModel {
     // After an action that changed the highlighted record in place: the entry is dropped and the
     // page refilled from its first row, highlighting the record that followed.
     void afterAction();
+    // Another station committed: the page is read again where it stands, from its first row, or
+    // from the top when it showed the top of the list (so records added above the first one show
+    // there). The highlighted record stays highlighted; when it left the list, the row that took
+    // its place (or the last one) is. Needs following on (below) to know where the page stood.
+    void followChanges();
+    // Whether the list follows other stations: the model then also notes, after every change of
+    // its first row, whether any record of the view lies before it (one read of one record).
+    void setFollowing(bool on);
+    bool atStart() const { return atStart_; }
+
     // Moves by first character on the locator field of the current order (nothing when it has
     // none): one row down while the highlighted row begins with it, else located at the character.
     void typeCharacter(char32_t c);
@@ -207,6 +217,13 @@ class PageModel {
     std::vector<Joined> joined_;  // one per row, in the rows' order, after every change
     bool rejoin_ = false;         // a refill happened since: every join is looked up again
     std::function<void()> onChanged_;
+
+    // Following other stations: whether the page's first row is the view's first record, as of
+    // the last change of the page (probed when the first row changed, see setFollowing).
+    bool following_ = false;
+    bool atStart_ = true;
+    store::Position probedFront_;
+    void probeStart();
 };
 
 }  // namespace tp::views

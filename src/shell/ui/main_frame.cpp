@@ -174,6 +174,9 @@ MainFrame::MainFrame(const Translator& translator, QWidget* parent)
     user_ = new QLabel(this);
     user_->setObjectName(QStringLiteral("userName"));
     statusBar()->addPermanentWidget(user_);
+    due_ = new QLabel(this);
+    due_->setObjectName(QStringLiteral("dueNotice"));
+    statusBar()->addWidget(due_);
     build();
     buildNavigation();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { updateNavigation(); });
@@ -351,6 +354,14 @@ void MainFrame::showUser(std::string_view userName) {
 
 QString MainFrame::shownUser() const {
     return user_->text();
+}
+
+void MainFrame::showDueNotice(std::string_view text) {
+    due_->setText(toQString(text));
+}
+
+QString MainFrame::shownDueNotice() const {
+    return due_->text();
 }
 
 QMdiSubWindow* MainFrame::addChildWindow(QWidget* window) {

@@ -76,6 +76,10 @@ class MainFrame final : public QMainWindow {
     // Shows the logged-in user's name in the status line.
     void showUser(std::string_view userName);
     QString shownUser() const;
+    // Shows the "due now" notice in the status line (empty: none), kept up to date while other
+    // stations work.
+    void showDueNotice(std::string_view text);
+    QString shownDueNotice() const;
 
     QMdiArea* mdiArea() const { return mdi_; }
     // Shows a list window as a child window of the MDI area; the area owns it from then on.
@@ -120,6 +124,7 @@ class MainFrame final : public QMainWindow {
     QMdiArea* mdi_ = nullptr;
     std::array<QAction*, kNavigationButtons> navigation_{};
     QLabel* user_ = nullptr;
+    QLabel* due_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool administrator_ = false;
     std::function<void()> closing_;
