@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         }
         std::filesystem::create_directories(b.config);
         const std::string user = tp::bench::userNames(*b.set.store).front();
-        b.station = std::make_unique<tp::bench::Station>(*b.set.store, b.config, user, Byte{0},
+        b.station = std::make_unique<tp::bench::Station>(*b.set.store, b.config, user, tp::Byte{0},
                                                          b.set.options.today);
         for (int i = 0; i < tp::bench::kLists / 2; ++i) {
             b.open(tp::views::makeCurrentRemindersList);
