@@ -27,23 +27,6 @@ using store::TableId;
 
 namespace {
 
-// What the user is told to do while OK is off for want of this field.
-// translated-texts begin
-const char* missingFieldText(FormField field) {
-    switch (field) {
-        case FormField::Name:
-            return "Type a name for the assignment.";
-        case FormField::Person:
-            return "Choose the person who receives the assignment.";
-        case FormField::Priority:
-            return "Choose a priority from 1 to 9.";
-        case FormField::DueDate:
-            break;
-    }
-    return "Type the date the assignment is due.";
-}
-// translated-texts end
-
 // How much a memo of ASSIGNMENT holds, in bytes of UTF-8 text.
 int memoBytes(std::string_view memo) {
     const store::TableDef& def = store::tableDef(TableId::Assignment);
@@ -96,6 +79,22 @@ std::string hoursMinutes(Long time) {
 }
 
 }  // namespace
+
+// translated-texts begin
+const char* missingFieldText(FormField field) {
+    switch (field) {
+        case FormField::Name:
+            return "Type a name for the assignment.";
+        case FormField::Person:
+            return "Choose the person who receives the assignment.";
+        case FormField::Priority:
+            return "Choose a priority from 1 to 9.";
+        case FormField::DueDate:
+            break;
+    }
+    return "Type the date the assignment is due.";
+}
+// translated-texts end
 
 AssignmentForm::AssignmentForm(shell::Session& session, const shell::WindowRequest& request,
                                FormServices services)

@@ -44,6 +44,9 @@ enum class EntryField {
     ConfMemo
 };
 
+// What the user is told to do (English, for the translator) while OK is off for want of `field`.
+const char* missingFieldText(FormField field);
+
 // What the form needs besides the session.
 struct FormServices {
     shell::Windows& windows;

@@ -64,6 +64,33 @@ bool GroupAssignmentForm::okEnabled() const {
            a.Priority != 0 && a.DueDate != 0;
 }
 
+std::optional<GroupAssignmentForm::Field> GroupAssignmentForm::missingField() const {
+    const Assignment& a = form_.record();
+    if (run_.ended()) return std::nullopt;
+    if (store::trimRight(a.Name).empty()) return Field::Name;
+    if (groupName_.empty()) return Field::Group;
+    if (a.Priority == 0) return Field::Priority;
+    if (a.DueDate == 0) return Field::DueDate;
+    return std::nullopt;
+}
+
+std::string GroupAssignmentForm::missingText() const {
+    const std::optional<Field> field = missingField();
+    if (!field) return {};
+    const Translator& tr = s_.translator;
+    switch (*field) {
+        case Field::Name:
+            return tr.translate(missingFieldText(FormField::Name));
+        case Field::Group:
+            return tr.translate("Choose the group list that receives the assignment.");
+        case Field::Priority:
+            return tr.translate(missingFieldText(FormField::Priority));
+        case Field::DueDate:
+            break;
+    }
+    return tr.translate(missingFieldText(FormField::DueDate));
+}
+
 WindowResult GroupAssignmentForm::ok() {
     if (!okEnabled()) return run_.result();
     auto& buffer = s_.buffers.of<Assignment>();

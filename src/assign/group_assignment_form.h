@@ -51,6 +51,10 @@ class GroupAssignmentForm {
     // OK works while the name and the group are set, the priority is not 0 and there is a due
     // date.
     bool okEnabled() const;
+    // While OK is off for want of a field: the first such field in tab order, and what to do.
+    enum class Field { Name, Group, Priority, DueDate };
+    std::optional<Field> missingField() const;
+    std::string missingText() const;
     // Distributes the assignment: Completed when given, Cancelled when the group list had nobody
     // to give it to (the reserved record is removed), None when it failed (reported; the form
     // stays open).

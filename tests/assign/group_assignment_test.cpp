@@ -167,15 +167,24 @@ TEST_F(GroupAssignmentTest, CancelRemovesTheReservedRecordWithoutAQuestion) {
 TEST_F(GroupAssignmentTest, OkWaitsForNameGroupPriorityAndDueDate) {
     const Long g = makeGroup({{"cora", 21}});
     auto f = openGroupForm(g);
+    using Field = GroupAssignmentForm::Field;
     EXPECT_TRUE(f->okEnabled());
+    EXPECT_FALSE(f->missingField());
+    EXPECT_EQ(f->missingText(), "");
     f->assignment().setName("");
     EXPECT_FALSE(f->okEnabled());
+    EXPECT_EQ(f->missingField(), Field::Name);
+    EXPECT_EQ(f->missingText(), "Type a name for the assignment.");
     f->assignment().setName("x");
     f->assignment().setPriority(0);
     EXPECT_FALSE(f->okEnabled());
+    EXPECT_EQ(f->missingField(), Field::Priority);
+    EXPECT_EQ(f->missingText(), "Choose a priority from 1 to 9.");
     f->assignment().setPriority(3);
     f->assignment().acceptDueDate(0);
     EXPECT_FALSE(f->okEnabled());
+    EXPECT_EQ(f->missingField(), Field::DueDate);
+    EXPECT_EQ(f->missingText(), "Type the date the assignment is due.");
 }
 
 // Two stations on one folder: one gives group assignments to three people, the other single

@@ -2,7 +2,8 @@
 // (reaching the Person field opens the person list, Enter saves), OK disabled until the
 // assignment is complete, tab captions turning red, tabs hidden and buttons disabled as the
 // presenter says, Esc asking before it throws typed work away, the reminder buttons working on the
-// highlighted row, and the Text File button writing what is on the screen.
+// highlighted row, and the Text File button writing what is on the screen; the group form names
+// what its OK waits for as this form does.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <fstream>
 
 #include "assign/ui/assignment_form_dialog.h"
+#include "assign/ui/group_assignment_dialog.h"
 #include "shell/startup.h"
 #include "shell/ui/form_parts.h"
 #include "shell/ui/help_keys.h"
@@ -260,6 +262,29 @@ TEST_F(AssignmentFormDialogTest, RuleAndLogShowWithoutPadding) {
     EXPECT_EQ(dialog->logView()->toPlainText(),
               "Created 08:00 2026-03-09 By bob\nRepeat Concluded 2026-04-14");
     dialog->reject();
+}
+
+TEST_F(AssignmentFormDialogTest, TheGroupFormSaysWhatOkWaitsFor) {
+    GroupAssignmentDialog dialog(
+        *ui.session,
+        FormServices{windows, files,
+                     [](Long day) { return shell::ui::toStdString(shell::ui::longDateText(day)); },
+                     std::nullopt, std::nullopt});
+    ASSERT_TRUE(dialog.start());
+    using Field = GroupAssignmentForm::Field;
+    const auto red = [&](Field field) {
+        return dialog.fieldLabel(field)->palette().color(QPalette::WindowText) == QColor(Qt::red);
+    };
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    EXPECT_EQ(dialog.missingHint()->text(), "Type a name for the assignment.");
+    EXPECT_TRUE(red(Field::Name));
+    dialog.nameEdit()->setText("Budget");
+    Q_EMIT dialog.nameEdit()->textEdited(dialog.nameEdit()->text());
+    EXPECT_EQ(dialog.missingHint()->text(), "Choose the group list that receives the assignment.");
+    EXPECT_EQ(dialog.okButton()->toolTip(), dialog.missingHint()->text());
+    EXPECT_FALSE(red(Field::Name));
+    EXPECT_TRUE(red(Field::Group));
+    dialog.reject();
 }
 
 TEST_F(AssignmentFormDialogTest, FrenchTexts) {

@@ -486,18 +486,10 @@ void AssignmentFormDialog::refresh() {
 
     ok_->setEnabled(c.ok);
     ditto_->setEnabled(presenter_.recallAvailable());
-    // A field OK waits for: its label in red, and what to do beside OK and as OK's tip.
-    const QString missing = toQString(c.missingText);
-    for (std::size_t f = 0; f < fieldLabels_.size(); ++f) {
-        QPalette colours = fieldLabels_[f]->palette();
-        colours.setColor(QPalette::WindowText,
-                         c.missing && static_cast<std::size_t>(*c.missing) == f
-                             ? QColor(Qt::red)
-                             : palette().color(QPalette::WindowText));
-        fieldLabels_[f]->setPalette(colours);
-    }
-    missingHint_->setText(missing);
-    ok_->setToolTip(missing);
+    shell::ui::showMissing(
+        fieldLabels_,
+        c.missing ? std::optional(static_cast<std::size_t>(*c.missing)) : std::nullopt,
+        toQString(c.missingText), *missingHint_, *ok_);
     print_->setEnabled(c.print);
     textFile_->setEnabled(c.textFile);
     duplicate_->setEnabled(c.duplicate);

@@ -80,7 +80,10 @@ GroupAssignmentDialog::GroupAssignmentDialog(shell::Session& session, FormServic
     layout->addWidget(tabs_);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    missingHint_ = new QLabel(this);
+    missingHint_->setObjectName(QStringLiteral("missingHint"));
+    missingHint_->setTextFormat(Qt::PlainText);
+    buttons->addWidget(missingHint_, 1);
     ok_ = button(t.ok, {}, "ok", this);
     ok_->setDefault(true);
     QPushButton* cancel = button(t.cancel, {}, "cancel", this);
@@ -165,6 +168,10 @@ QWidget* GroupAssignmentDialog::buildGeneral() {
     repeat_ = new QLabel(page);
     repeat_->setObjectName(QStringLiteral("repeat"));
     form->addRow(repeating_, repeat_);
+    const QWidget* fields[] = {name_, groupRow, priority_, d.row};  // in Field order
+    for (std::size_t f = 0; f < fieldLabels_.size(); ++f)
+        fieldLabels_[f] =
+            qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(fields[f])));
     return page;
 }
 
@@ -277,6 +284,10 @@ void GroupAssignmentDialog::refresh() {
     calendar_->setEnabled(c.calendar);
     repeating_->setEnabled(c.repeating);
     ok_->setEnabled(presenter_.okEnabled());
+    const std::optional<GroupAssignmentForm::Field> missing = presenter_.missingField();
+    shell::ui::showMissing(
+        fieldLabels_, missing ? std::optional(static_cast<std::size_t>(*missing)) : std::nullopt,
+        toQString(presenter_.missingText()), *missingHint_, *ok_);
 }
 
 void GroupAssignmentDialog::acceptDueText() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 
 #include "assign/group_assignment_form.h"
@@ -39,6 +40,10 @@ class GroupAssignmentDialog final : public QDialog {
     QTreeWidget* reminderList() const { return reminders_; }
     QPushButton* insertReminderButton() const { return insertReminder_; }
     QPushButton* okButton() const { return ok_; }
+    QLabel* missingHint() const { return missingHint_; }
+    QLabel* fieldLabel(GroupAssignmentForm::Field field) const {
+        return fieldLabels_[static_cast<std::size_t>(field)];
+    }
     QTabWidget* tabs() const { return tabs_; }
 
   public slots:
@@ -79,6 +84,8 @@ class GroupAssignmentDialog final : public QDialog {
     QPushButton* changeReminder_ = nullptr;
     QPushButton* deleteReminder_ = nullptr;
     QPushButton* ok_ = nullptr;
+    std::array<QLabel*, 4> fieldLabels_{};  // indexed by GroupAssignmentForm::Field
+    QLabel* missingHint_ = nullptr;
     bool loading_ = false;
     bool choosing_ = false;
 };

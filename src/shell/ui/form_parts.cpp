@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -159,6 +160,19 @@ QPushButton* recallKeys(QWidget& dialog, const Session& session,
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, &dialog, all);
     return button;
+}
+
+void showMissing(std::span<QLabel* const> labels, std::optional<std::size_t> missing,
+                 const QString& text, QLabel& hint, QPushButton& ok) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QPalette colours = labels[i]->palette();
+        colours.setColor(QPalette::WindowText, missing == i
+                                                   ? QColor(Qt::red)
+                                                   : hint.palette().color(QPalette::WindowText));
+        labels[i]->setPalette(colours);
+    }
+    hint.setText(text);
+    ok.setToolTip(text);
 }
 
 DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget* parent) {

@@ -6,10 +6,12 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "store/records.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -59,6 +61,12 @@ DateEntry dateEntry(std::string_view tip, std::string_view calendarText, QWidget
 QPushButton* recallKeys(QWidget& dialog, const Session& session,
                         const std::function<void(QWidget* focused)>& one,
                         const std::function<void()>& all);
+
+// Tells what a disabled OK waits for: the label of the missing field (an index into `labels`;
+// none while OK works) in red, the others in the window's colour, and `text` in `hint` and as
+// OK's tip.
+void showMissing(std::span<QLabel* const> labels, std::optional<std::size_t> missing,
+                 const QString& text, QLabel& hint, QPushButton& ok);
 
 // The wait cursor on (true) or off again (false): the presenters' busy callback.
 void showBusy(bool busy);
