@@ -1,9 +1,11 @@
-// The "Users for Limited Person" window without its widgets: the PEOUSER rows of the person in the
-// session's PEOPLE buffer, Insert through the multiple selection list of users (users already
-// listed stay single, missing ones are added), Delete of the highlighted row through the
-// cascading delete, and Close.
+// The "Users for Limited ..." windows without their widgets: the users allowed to see one Limited
+// record — a person (PEOUSER rows) or a project (PROJUSER rows) — listed from the link table's
+// (number, user) key, Insert through the multiple selection list of users (users already listed
+// stay single, missing ones are added), Delete of the highlighted row through the cascading
+// delete, and Close. One presenter serves both: a LimitedSubject says which table and record.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,35 +16,55 @@
 
 namespace tp::people {
 
-struct LimitedUserRow {
-    PeoUser record;
-    store::Stamp stamp;
-};
-
+// The words of one window, translated.
 struct LimitedUsersTexts {
-    std::string title;  // "Users for Limited Person"
-    std::string personLabel;
-    std::string personTip;
+    std::string title;  // "Users for Limited Person" / "Users for Limited Project"
+    std::string subjectLabel;
+    std::string subjectTip;
     std::string userColumn;
-    std::string numberColumn;
+    std::string detailColumn;  // the link's second column
     std::string insert;
     std::string remove;
     std::string close;
     std::string help;
+    std::string lookUpFailed;  // ends the stop of a failed look-up: " Getting PEOUSER"
+    std::string addFailed;     // ends the stop of a failed add: " Adding PEOUSER"
+};
+
+enum class LimitedKind { Person, Project };
+
+// The Limited record whose users are listed, and how its link rows look.
+struct LimitedSubject {
+    LimitedKind kind = LimitedKind::Person;
+    store::TableId table = store::TableId::PeoUser;  // PEOUSER or PROJUSER
+    const char* numberUserKey = nullptr;             // unique key over (number, user)
+    Long number = 0;                                 // the person's or project's number
+    std::string name;  // the short name or project name, shown read-only above the list
+    const char* helpKey = "";
+    LimitedUsersTexts texts;
+    // The link of `user` to the record, as it is added.
+    store::Row link(const std::string& user) const;
+};
+
+// The person in the PEOPLE buffer, or the project in the PROJECT buffer (whose links take the
+// project's name as it stands in the buffer).
+LimitedSubject limitedSubject(const shell::Session& session, LimitedKind kind);
+
+struct LimitedUserRow {
+    std::string user;
+    std::string detail;  // the detail column's value as shown
+    store::Stamp stamp;
 };
 
 class LimitedUsersPresenter {
   public:
-    static constexpr const char* kHelpKey = "~Users_for_Limited_Person_Window";
+    LimitedUsersPresenter(shell::Session& session, shell::Windows& windows, LimitedSubject subject);
 
-    LimitedUsersPresenter(shell::Session& session, shell::Windows& windows);
-
-    // Opens the tables and fills the list; false when the program ended.
+    // Opens the link table and fills the list; false when the program ended.
     bool open();
 
-    const LimitedUsersTexts& texts() const { return texts_; }
-    // The person's short name.
-    std::string person() const;
+    const LimitedSubject& subject() const { return subject_; }
+    const LimitedUsersTexts& texts() const { return subject_.texts; }
     const std::vector<LimitedUserRow>& rows() const { return rows_; }
     int current() const { return current_; }
     void select(int row);
@@ -62,8 +84,7 @@ class LimitedUsersPresenter {
     shell::Windows& windows_;
     store::Integrity integrity_;
     shell::WindowTables tables_;
-    LimitedUsersTexts texts_;
-    Long number_ = 0;
+    LimitedSubject subject_;
     std::vector<LimitedUserRow> rows_;
     int current_ = -1;
     bool programEnded_ = false;

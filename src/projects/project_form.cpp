@@ -272,7 +272,7 @@ void ProjectFormPresenter::addExisting() {
     Long number = 0;
     {
         KeptProject kept(buffer());
-        chosen = services_.windows.run(WindowId::AssignmentChooser, s_, {RequestedAction::Select})
+        chosen = services_.windows.run(WindowId::LookForwardSelect, s_, {RequestedAction::Select})
                      .completed();
         number = s_.buffers.of<Assignment>().record.AssignNumber;
     }

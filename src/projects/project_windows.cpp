@@ -3,9 +3,10 @@
 // the link is the project's as chosen.
 #include "projects/project_windows.h"
 
+#include "shell/help.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
-#include "users/access.h"
+#include "store/key_names.h"
 
 namespace tp::projects {
 
@@ -16,18 +17,13 @@ using store::Error;
 using store::TableId;
 
 namespace {
+
 // translated-texts begin
-constexpr const char* kChooserTitle = "Choose an Assignment";
-constexpr const char* kName = "Name";
-constexpr const char* kPerson = "Person";
-constexpr const char* kDueDate = "Due Date";
-constexpr const char* kAssignNumber = "Assign Number";
-constexpr const char* kSelectTip = "Add the highlighted assignment to the project";
+constexpr const char* kProjectsTitle = "Projects for Assignment";
+constexpr const char* kProject = "Project";
 // translated-texts end
 
-int field(const char* name) {
-    return store::tableDef(TableId::Assignment).findField(name);
-}
+constexpr const char* kAssignVariable = "LocalAssignNumber";
 
 // A stop naming PROJASSGN; true when the user ended the program.
 bool stopAt(shell::Session& s, const Error& e) {
@@ -90,26 +86,25 @@ shell::WindowOutcome runAssignmentProjects(shell::Session& s, shell::Windows& wi
     return WindowResult::Completed;
 }
 
-std::unique_ptr<views::ListPresenter> makeAssignmentChooser(shell::Session& session,
-                                                            shell::Windows& windows,
-                                                            const shell::WindowRequest& request) {
+std::unique_ptr<views::ListPresenter> makeAssignmentProjectList(shell::Session& session,
+                                                                shell::Windows& windows) {
     views::ListConfig c;
-    c.title = kChooserTitle;
-    c.helpKey = "~Browse_Project_Information";
-    c.definition.table = TableId::Assignment;
-    c.definition.orders = {{kChooserTitle, "NAME_KEY", {}, field("Name"), false, {}}};
-    c.definition.recordCheck = [&session](const store::Row& row) {
-        return users::mayOpenFromProject(users::viewerOf(session), store::fromRow<Assignment>(row));
+    c.title = kProjectsTitle;
+    c.helpKey = std::string(shell::kProjectsForAssignmentHelpKey);
+    c.definition.table = TableId::ProjAssgn;
+    c.definition.orders = {{.tab = kProjectsTitle,
+                            .key = store::keys::proj_assgn::kAssignment,
+                            .range = {kAssignVariable}}};
+    c.columns = {{.heading = kProject, .field = views::fieldOf<ProjAssgn>("Name"), .width = 120}};
+    c.actions = {views::closeAction()};
+    c.record = views::bindRecord<ProjAssgn>();
+    c.opening = [](views::ListPresenter& l) {
+        l.model().bindings().set(
+            kAssignVariable,
+            std::int64_t{l.session().buffers.of<Assignment>().record.AssignNumber});
+        return true;
     };
-    c.columns = {
-        {kName, field("Name"), {}, views::ColumnFormat::Text, 143, true},
-        {kPerson, field("Person"), {}, views::ColumnFormat::Text, 60, true},
-        {kDueDate, field("DueDate"), {}, views::ColumnFormat::ShortDate, 48, true},
-        {kAssignNumber, field("AssignNumber"), {}, views::ColumnFormat::Integer, 52, true},
-    };
-    c.actions = {views::selectAction(kSelectTip), views::closeAction(), views::helpAction()};
-    c.record = views::bindRecord<Assignment>();
-    return std::make_unique<views::ListPresenter>(session, windows, std::move(c), request);
+    return std::make_unique<views::ListPresenter>(session, windows, std::move(c));
 }
 
 }  // namespace tp::projects

@@ -1,7 +1,7 @@
 // The small project windows without their widgets: "Project Notes" (the free text of the project
 // in the PROJECT buffer, kept there until the project form's OK saves it), the Projects tab's
 // "Add to a Project" and "Delete from Project" (WindowId::AssignmentProjects, no window of their
-// own), and the plain chooser of an existing assignment used by the project form's Add Existing.
+// own) and "Projects for Assignment".
 #pragma once
 
 #include <memory>
@@ -40,10 +40,10 @@ class ProjectNotesPresenter {
 shell::WindowOutcome runAssignmentProjects(shell::Session& session, shell::Windows& windows,
                                            const shell::WindowRequest& request);
 
-// The assignments a user may add to a project, by name, in select mode: those he gave or was
-// given (every one for a System Administrator).
-std::unique_ptr<views::ListPresenter> makeAssignmentChooser(shell::Session& session,
-                                                            shell::Windows& windows,
-                                                            const shell::WindowRequest& request);
+// "Projects for Assignment": the projects the assignment in the ASSIGNMENT buffer belongs to (its
+// PROJASSGN rows, read within its number through PRA:ASSIGNMENT_KEY), one column "Project" and
+// Close; nothing can be changed.
+std::unique_ptr<views::ListPresenter> makeAssignmentProjectList(shell::Session& session,
+                                                                shell::Windows& windows);
 
 }  // namespace tp::projects

@@ -34,7 +34,7 @@ enum class WindowId {
     ProjectForm,             // the PROJECT buffer holds the project; Insert, Change or Delete
     ProjectNotes,            // the notes of the project in the PROJECT buffer
     ProjectUsers,            // PROJUSER rows of the Limited project in the PROJECT buffer
-    AssignmentChooser,       // Select leaves an existing assignment in the ASSIGNMENT buffer
+    AssignmentProjectList,   // "Projects for Assignment" of the assignment in the ASSIGNMENT buffer
     GroupLists,              // "Group Lists"; Select leaves the group list in the GROUPNAME buffer
     GroupListForm,           // the GROUPNAME buffer holds the group list
     PeopleMultipleSelect,    // several people tagged; left in Session::selectedPeople

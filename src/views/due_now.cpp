@@ -38,6 +38,7 @@ constexpr const char* kConclude = "Conclude";
 constexpr const char* kConcludeTip = "Conclude assignment";
 constexpr const char* kPrint = "Print";
 constexpr const char* kPrintTip = "Print Assignments Due";
+constexpr const char* kProjects = "Projects";
 // translated-texts end
 
 constexpr const char* kHelpKey = "~Assignments_Due_Now_Window";
@@ -46,6 +47,16 @@ constexpr const char* kHelpKey = "~Assignments_Due_Now_Window";
 constexpr Byte kListBy[] = {2, 1, 3, 6};
 
 }  // namespace
+
+ListAction projectsAction(shell::Windows& windows) {
+    const shell::WindowId projects = shell::WindowId::AssignmentProjectList;
+    return customAction(kProjects, {},
+                        [&windows, projects](ListPresenter& l) {
+                            if (l.loadCurrent()) return;
+                            windows.run(projects, l.session(), {shell::RequestedAction::Change});
+                        },
+                        {.changesRecords = false, .popupOnly = true, .opens = projects});
+}
 
 std::vector<Slice> dueNowSlices(const std::string& key) {
     return {{key + "/OPEN_PERSON", {"GlobalUser"}}, {key + "/OPEN_USER", {"GlobalUser"}}};
@@ -140,6 +151,7 @@ std::unique_ptr<ListPresenter> makeDueNowList(shell::Session& session, shell::Wi
                      {.needsRecord = false,
                       .changesRecords = false,
                       .opens = shell::WindowId::AssignmentsDueReport}),
+        projectsAction(windows),
         closeAction(),
         helpAction(),
     };

@@ -38,5 +38,8 @@ void setIncludeSecondary(ListPresenter& list, bool include);
 void concludeHighlighted(ListPresenter& list, const assign::RuleTexts& texts,
                          const assign::LongDateFormat& longDate);
 void printDueNow(ListPresenter& list, shell::Windows& windows);
+// The assignment lists' popup item "Projects" (no button): the projects of the highlighted
+// assignment in "Projects for Assignment"; disabled while that window is not registered.
+ListAction projectsAction(shell::Windows& windows);
 
 }  // namespace tp::views

@@ -275,6 +275,7 @@ HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows
     c.actions.push_back(customAction(kConclude, kConcludeTip, [&texts, longDate](ListPresenter& l) {
         concludeHighlighted(l, texts, longDate);
     }));
+    c.actions.push_back(projectsAction(windows));
     c.actions.push_back(closeAction());
     c.actions.push_back(helpAction());
     c.record = bindRecord<Assignment>();

@@ -43,29 +43,36 @@ store::Value ListColumn::valueOf(store::TableId table, const store::StoredRow& r
 }
 
 ListAction selectAction(std::string tip) {
-    return {ActionKind::Select, kSelect, std::move(tip), true, false, true, {}};
+    return {.kind = ActionKind::Select,
+            .label = kSelect,
+            .tip = std::move(tip),
+            .needsRecord = true,
+            .inPopup = true};
 }
 
 ListAction changeAction(std::string tip, std::string label) {
-    return {ActionKind::Change,
-            label.empty() ? std::string(kChangeView) : std::move(label),
-            std::move(tip),
-            true,
-            true,
-            true,
-            {}};
+    return {.kind = ActionKind::Change,
+            .label = label.empty() ? std::string(kChangeView) : std::move(label),
+            .tip = std::move(tip),
+            .needsRecord = true,
+            .changesRecords = true,
+            .inPopup = true};
 }
 
 ListAction insertAction(std::string tip) {
-    return {ActionKind::Insert, kInsert, std::move(tip), false, true, true, {}};
+    return {.kind = ActionKind::Insert,
+            .label = kInsert,
+            .tip = std::move(tip),
+            .changesRecords = true,
+            .inPopup = true};
 }
 
 ListAction closeAction() {
-    return {ActionKind::Close, kClose, {}, false, false, false, {}};
+    return {.kind = ActionKind::Close, .label = kClose};
 }
 
 ListAction helpAction() {
-    return {ActionKind::Help, kHelp, {}, false, false, false, {}};
+    return {.kind = ActionKind::Help, .label = kHelp};
 }
 
 ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,
@@ -75,7 +82,8 @@ ListAction customAction(std::string label, std::string tip, std::function<void(L
             .tip = std::move(tip),
             .needsRecord = options.needsRecord,
             .changesRecords = options.changesRecords,
-            .inPopup = options.inPopup,
+            .inPopup = options.inPopup || options.popupOnly,
+            .popupOnly = options.popupOnly,
             .run = std::move(run),
             .opens = options.opens};
 }
@@ -294,6 +302,7 @@ ActionState ListPresenter::actionState(int index) const {
     ActionState state;
     state.enabled = enabledFor(action);
     if (action.kind == ActionKind::Select) state.visible = selectMode_;
+    if (action.popupOnly) state.visible = false;
     state.isDefault = action.kind == (selectMode_ ? ActionKind::Select : ActionKind::Change);
     return state;
 }

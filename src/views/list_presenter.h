@@ -76,6 +76,7 @@ struct ListAction {
     bool needsRecord = false;     // disabled while the list is empty
     bool changesRecords = false;  // disabled in select mode
     bool inPopup = false;
+    bool popupOnly = false;                   // an item of the popup menu without a button
     std::function<void(ListPresenter&)> run;  // Custom only
     // The window the action runs (a report); the action is disabled while none is registered.
     std::optional<shell::WindowId> opens{};
@@ -93,6 +94,7 @@ struct CustomOptions {
     bool needsRecord = true;
     bool changesRecords = true;
     bool inPopup = false;
+    bool popupOnly = false;  // implies inPopup
     std::optional<shell::WindowId> opens{};
 };
 ListAction customAction(std::string label, std::string tip, std::function<void(ListPresenter&)> run,

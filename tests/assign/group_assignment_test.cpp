@@ -2,15 +2,18 @@
 // member, users given it only with a rights row (or when it is the user himself), an empty group
 // leaving nothing, a failed add rolling everything back while the form keeps what was typed, and
 // two stations giving group and single assignments at the same time without a failure or a
-// duplicate number.
+// duplicate number; a project chosen on the group form holds every member's copy.
 #include "assign/group_assignment_form.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
 #include "assignment_form_fixture.h"
+#include "projects/project_form.h"
+#include "projects/project_windows.h"
 #include "shell/numbering.h"
 
 namespace tp::assign {
@@ -105,6 +108,45 @@ TEST_F(GroupAssignmentTest, ThreeMembersGetConsecutiveNumbersWithTheRemindersAnd
         EXPECT_EQ(linksOf(n0 + i)[0].Name, "Audit");
     }
     EXPECT_EQ(reminderNumbers.size(), 6u);  // every copy numbered anew
+}
+
+// Projects and group assignment together: a project chosen on the group form's Projects tab (the
+// real "Add to a Project") is linked to every member's copy, so the project form lists them all.
+TEST_F(GroupAssignmentTest, AProjectChosenOnTheGroupFormListsEveryMembersCopy) {
+    tp::test::openTables(store(), {TableId::ProjUser});
+    Project audit{"Audit", 4, "ann", "Open", ""};
+    ASSERT_FALSE(store().add(audit));
+    windows.set(WindowId::AssignmentProjects,
+                [this](shell::Session& s, const shell::WindowRequest& r) {
+                    return projects::runAssignmentProjects(s, windows, r);
+                });
+    windows.set(WindowId::ProjectList, [audit](shell::Session& s, const shell::WindowRequest&) {
+        s.buffers.of<Project>().record = audit;
+        return WindowResult::Completed;
+    });
+    const Long g = makeGroup({{"cora", 21}, {"dave", 22}, {"eve", 23}});
+    auto f = openGroupForm(g);
+    const Long n0 = buffer().record.AssignNumber;
+    f->assignment().addToProject();
+    ASSERT_EQ(f->assignment().projects().size(), 1u);
+    ASSERT_EQ(f->ok(), WindowResult::Completed);
+
+    auto& project = session().buffers.of<Project>();
+    project.clear();
+    project.record.ProjNumber = 4;
+    ASSERT_FALSE(store().get("AUTONUMBER_KEY", project.record, &project.stamp, true));
+    const RuleTexts ruleTexts;
+    projects::ProjectFormPresenter form(
+        session(), shell::WindowRequest{shell::RequestedAction::Change, project.stamp.pos},
+        projects::ProjectFormServices{windows, ruleTexts, {}});
+    ASSERT_TRUE(form.open());
+    std::vector<Long> listed;
+    for (const projects::ProjectAssignmentRow& row : form.rows())
+        listed.push_back(row.assignment.AssignNumber);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<Long>{n0, n0 + 1, n0 + 2}));
+    for (const projects::ProjectAssignmentRow& row : form.rows())
+        EXPECT_EQ(row.link.User, "ann");
 }
 
 TEST_F(GroupAssignmentTest, UsersReceiveItOnlyWithARightsRowOrWhenItIsTheUserHimself) {

@@ -36,22 +36,22 @@ class LimitedUsers : public test::PeopleTest {
     std::vector<std::string> users(const LimitedUsersPresenter& p) {
         std::vector<std::string> names;
         for (const LimitedUserRow& row : p.rows())
-            names.push_back(row.record.User);
+            names.push_back(row.user);
         return names;
     }
     std::vector<std::string> chosen;
 };
 
 TEST_F(LimitedUsers, ListsThePersonsUsers) {
-    LimitedUsersPresenter p(session(), windows);
+    LimitedUsersPresenter p(session(), windows, limitedSubject(session(), LimitedKind::Person));
     ASSERT_TRUE(p.open());
-    EXPECT_EQ(p.person(), "erik");
+    EXPECT_EQ(p.subject().name, "erik");
     EXPECT_EQ(users(p), (std::vector<std::string>{"bob", "carl"}));
     EXPECT_EQ(p.current(), 0);
 }
 
 TEST_F(LimitedUsers, InsertAddsOnlyTheMissingUsers) {
-    LimitedUsersPresenter p(session(), windows);
+    LimitedUsersPresenter p(session(), windows, limitedSubject(session(), LimitedKind::Person));
     ASSERT_TRUE(p.open());
     chosen = {"dora", "bob", "dora"};
     p.insert();
@@ -66,7 +66,7 @@ TEST_F(LimitedUsers, InsertAddsOnlyTheMissingUsers) {
 }
 
 TEST_F(LimitedUsers, AFailedLookUpIsAStopAndTheNextUserIsTried) {
-    LimitedUsersPresenter p(session(), windows);
+    LimitedUsersPresenter p(session(), windows, limitedSubject(session(), LimitedKind::Person));
     ASSERT_TRUE(p.open());
     ASSERT_TRUE(store().execRaw("DROP TABLE PEOUSER").ok());
     chosen = {"dora", "emil"};
@@ -86,7 +86,7 @@ TEST_F(LimitedUsers, AFailedLookUpIsAStopAndTheNextUserIsTried) {
 }
 
 TEST_F(LimitedUsers, DeleteRemovesTheHighlightedRow) {
-    LimitedUsersPresenter p(session(), windows);
+    LimitedUsersPresenter p(session(), windows, limitedSubject(session(), LimitedKind::Person));
     ASSERT_TRUE(p.open());
     p.select(1);
     p.remove();

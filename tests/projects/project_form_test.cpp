@@ -5,6 +5,7 @@
 // add and delete of a link.
 #include <gtest/gtest.h>
 
+#include "people/limited_users.h"
 #include "projects/project_form.h"
 #include "projects/project_list.h"
 #include "projects/project_windows.h"
@@ -271,7 +272,7 @@ TEST_F(Projects, AddExistingRefusesAnAssignmentAlreadyInTheProject) {
     addAssignment(2, "ann", "ann");
     addLink(1, "Budget", 1, "ann");
     Long chosen = 1;
-    windows.set(WindowId::AssignmentChooser, [&](shell::Session& s, const shell::WindowRequest& r) {
+    windows.set(WindowId::LookForwardSelect, [&](shell::Session& s, const shell::WindowRequest& r) {
         EXPECT_EQ(r.action, RequestedAction::Select);
         s.buffers.of<Assignment>().record.AssignNumber = chosen;
         s.buffers.of<Project>().clear();  // a nested window may leave other records around
@@ -315,6 +316,82 @@ TEST_F(Projects, TheProjectsTabAddsALinkOnceAndDeletesAfterYes) {
     station->prompter.answers = {kYes};
     EXPECT_TRUE(runAssignmentProjects(session(), windows, {RequestedAction::Delete}).completed());
     EXPECT_EQ(links(), 0);
+}
+
+// Projects for Assignment lists the projects of the assignment in the buffer, and nothing for an
+// assignment in no project.
+TEST_F(Projects, ProjectsForAssignmentListsTheAssignmentsProjects) {
+    addAssignment(1, "ann", "ann");
+    addAssignment(2, "ann", "ann");
+    addAssignment(3, "ann", "ann");
+    addLink(7, "Budget", 1, "ann");
+    addLink(8, "Audit", 1, "bob");
+    addLink(7, "Budget", 2, "ann");
+    const std::pair<Long, std::vector<std::string>> cases[] = {
+        {1, {"Budget", "Audit"}}, {2, {"Budget"}}, {3, {}}};
+    for (const auto& [assignment, expected] : cases) {
+        session().buffers.of<Assignment>().record.AssignNumber = assignment;
+        auto list = makeAssignmentProjectList(session(), windows);
+        list->model().setPageSize(10);
+        ASSERT_TRUE(list->open());
+        std::vector<std::string> names;
+        for (const store::StoredRow& row : list->model().rows())
+            names.push_back(store::fromRow<ProjAssgn>(row.row).Name);
+        EXPECT_EQ(names, expected) << assignment;
+        EXPECT_EQ(list->config().title, "Projects for Assignment");
+        list->close();
+    }
+}
+
+// Users for Limited Project: the project's own PROJUSER rows (not another project's), Insert adds
+// the users missing with the project's number and name, a failed look-up is a stop naming PROJUSER,
+// Delete removes the highlighted row.
+TEST_F(Projects, UsersForLimitedProjectListsAddsAndDeletesTheProjectsUsers) {
+    addProject(5, "Budget", "ann", "Limited");
+    for (ProjUser row : {ProjUser{"Budget", 5, "bob"}, ProjUser{"Audit", 6, "carl"}})
+        ASSERT_TRUE(store().add(row).ok());  // carl sees another project
+    auto& b = session().buffers.of<Project>();
+    b.record = Project{"Budget", 5, "ann", "Limited", ""};
+    std::vector<std::string> chosen{"dora", "bob"};
+    windows.set(WindowId::UserSelection, [&](shell::Session& s, const shell::WindowRequest& r) {
+        EXPECT_EQ(r.action, RequestedAction::Select);
+        s.selectedUsers = chosen;
+        return WindowOutcome(WindowResult::Completed);
+    });
+    const auto users = [](const people::LimitedUsersPresenter& p) {
+        std::vector<std::string> names;
+        for (const people::LimitedUserRow& row : p.rows())
+            names.push_back(row.user + "/" + row.detail);
+        return names;
+    };
+    people::LimitedUsersPresenter p(
+        session(), windows, people::limitedSubject(session(), people::LimitedKind::Project));
+    ASSERT_TRUE(p.open());
+    EXPECT_EQ(p.subject().name, "Budget");
+    EXPECT_EQ(p.texts().title, "Users for Limited Project");
+    EXPECT_EQ(users(p), std::vector<std::string>{"bob/Budget"});
+    p.insert();
+    EXPECT_EQ(users(p), (std::vector<std::string>{"bob/Budget", "dora/Budget"}));
+    EXPECT_EQ(p.current(), 1);
+    ProjUser added{"", 5, "dora"};
+    ASSERT_TRUE(store().get("NUMBERUSER_KEY", added).ok());
+    EXPECT_EQ(added.Name, "Budget");
+
+    p.select(0);
+    p.remove();
+    EXPECT_EQ(users(p), std::vector<std::string>{"dora/Budget"});
+    std::int64_t rows = 0;
+    ASSERT_TRUE(store().count(TableId::ProjUser, rows).ok());
+    EXPECT_EQ(rows, 2);  // dora's and the other project's
+
+    ASSERT_TRUE(store().execRaw("DROP TABLE PROJUSER").ok());
+    chosen = {"emil"};
+    station->prompter.answers = {kNo};
+    p.insert();
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().front().caption, "Stop");
+    EXPECT_NE(shown().front().text.find(" Getting PROJUSER"), std::string::npos);
+    EXPECT_FALSE(p.programEnded());
 }
 
 }  // namespace

@@ -222,5 +222,35 @@ TEST_F(DueNowTest, PrintSetsTheReportOptionsOfTheTab) {
     }
 }
 
+// The popup of the assignment lists ends with "Projects", an item without a button, disabled while
+// "Projects for Assignment" is not there; it opens that window on the highlighted assignment.
+TEST_F(DueNowTest, ThePopupItemProjectsOpensTheProjectsOfTheHighlightedAssignment) {
+    const auto labels = [](ListPresenter& list) {
+        std::vector<std::string> items;
+        for (int i : list.popupItems())
+            items.push_back(list.config().actions[static_cast<std::size_t>(i)].label);
+        return items;
+    };
+    const auto projectsItem = [](ListPresenter& list) { return list.popupItems().back(); };
+    {
+        auto list = openList();
+        EXPECT_EQ(labels(*list), (std::vector<std::string>{"Change/View", "Insert", "Projects"}));
+        EXPECT_FALSE(list->actionState(projectsItem(*list)).visible);
+        EXPECT_FALSE(list->actionState(projectsItem(*list)).enabled);
+        list->close();
+    }
+    std::vector<Long> opened;
+    windows.set(shell::WindowId::AssignmentProjectList,
+                [&opened](shell::Session& s, const shell::WindowRequest&) {
+                    opened.push_back(s.buffers.of<Assignment>().record.AssignNumber);
+                    return shell::WindowResult::Cancelled;
+                });
+    auto list = openList();
+    highlight(*list, "MINE");
+    ASSERT_TRUE(list->actionState(projectsItem(*list)).enabled);
+    list->trigger(projectsItem(*list));
+    EXPECT_EQ(opened, std::vector<Long>{added["MINE"].AssignNumber});
+}
+
 }  // namespace
 }  // namespace tp::views

@@ -93,8 +93,17 @@ void DesktopWindows::Parts::registerWindows() {
     });
     modal(WindowId::UsersForLimitedPerson,
           [this](Session& s, const WindowRequest&, QWidget* parent) {
-              return people::ui::runLimitedUsers(s, table, parent);
+              return people::ui::runLimitedUsers(
+                  s, table, people::limitedSubject(s, people::LimitedKind::Person), parent);
           });
+    modal(WindowId::AssignmentProjectList,
+          [this](Session& s, const WindowRequest&, QWidget* parent) {
+              return projects::ui::runAssignmentProjectList(s, table, parent);
+          });
+    modal(WindowId::ProjectUsers, [this](Session& s, const WindowRequest&, QWidget* parent) {
+        return people::ui::runLimitedUsers(
+            s, table, people::limitedSubject(s, people::LimitedKind::Project), parent);
+    });
     const std::pair<WindowId, people::PeopleListKind> lists[] = {
         {WindowId::PeopleEdit, people::PeopleListKind::Edit},
         {WindowId::PeopleAssignable, people::PeopleListKind::Assignable},
@@ -126,9 +135,6 @@ void DesktopWindows::Parts::registerWindows() {
     });
     modal(WindowId::AssignmentProjects, [this](Session& s, const WindowRequest& r, QWidget*) {
         return projects::runAssignmentProjects(s, table, r);
-    });
-    modal(WindowId::AssignmentChooser, [this](Session& s, const WindowRequest& r, QWidget* parent) {
-        return views::ui::runListDialog(projects::makeAssignmentChooser(s, table, r), parent);
     });
     modal(WindowId::GroupLists, [this](Session& s, const WindowRequest& r, QWidget* parent) {
         return views::ui::runListDialog(people::makeGroupListsList(s, table, r), parent);

@@ -20,24 +20,24 @@ using shell::ui::helpButton;
 using shell::ui::toQString;
 
 LimitedUsersDialog::LimitedUsersDialog(shell::Session& session, shell::Windows& windows,
-                                       QWidget* parent)
-    : QDialog(parent), presenter_(session, windows) {
+                                       LimitedSubject subject, QWidget* parent)
+    : QDialog(parent), presenter_(session, windows, std::move(subject)) {
     const LimitedUsersTexts& t = presenter_.texts();
-    shell::ui::nameWindow(*this, "LimitedUsersDialog", LimitedUsersPresenter::kHelpKey, t.title);
+    shell::ui::nameWindow(*this, "LimitedUsersDialog", presenter_.subject().helpKey, t.title);
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    person_ = new QLineEdit(this);
-    person_->setObjectName(QStringLiteral("person"));
-    person_->setReadOnly(true);
-    person_->setToolTip(toQString(t.personTip));
-    shell::ui::addLabelledRow(form, t.personLabel, person_, this);
+    subject_ = new QLineEdit(this);
+    subject_->setObjectName(QStringLiteral("subject"));
+    subject_->setReadOnly(true);
+    subject_->setToolTip(toQString(t.subjectTip));
+    shell::ui::addLabelledRow(form, t.subjectLabel, subject_, this);
     layout->addLayout(form);
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("users"));
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({toQString(t.userColumn), toQString(t.numberColumn)});
+    list_->setHeaderLabels({toQString(t.userColumn), toQString(t.detailColumn)});
     layout->addWidget(list_);
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
         if (loading_) return;
@@ -75,7 +75,7 @@ LimitedUsersDialog::LimitedUsersDialog(shell::Session& session, shell::Windows& 
 
 bool LimitedUsersDialog::start() {
     if (!presenter_.open()) return false;
-    person_->setText(toQString(presenter_.person()));
+    subject_->setText(toQString(presenter_.subject().name));
     refresh();
     list_->setFocus();
     return true;
@@ -85,8 +85,7 @@ void LimitedUsersDialog::refresh() {
     loading_ = true;
     list_->clear();
     for (const LimitedUserRow& row : presenter_.rows())
-        list_->addTopLevelItem(new QTreeWidgetItem(
-            {toQString(row.record.User), QString::number(row.record.PersonNumber)}));
+        list_->addTopLevelItem(new QTreeWidgetItem({toQString(row.user), toQString(row.detail)}));
     if (presenter_.current() >= 0) list_->setCurrentItem(list_->topLevelItem(presenter_.current()));
     loading_ = false;
     delete_->setEnabled(presenter_.deleteEnabled());
@@ -99,8 +98,8 @@ void LimitedUsersDialog::reject() {
 }
 
 shell::WindowResult runLimitedUsers(shell::Session& session, shell::Windows& windows,
-                                    QWidget* parent) {
-    LimitedUsersDialog dialog(session, windows, parent);
+                                    LimitedSubject subject, QWidget* parent) {
+    LimitedUsersDialog dialog(session, windows, std::move(subject), parent);
     if (!dialog.start()) return shell::WindowResult::Cancelled;
     dialog.exec();
     return dialog.presenter().programEnded() ? shell::WindowResult::Cancelled

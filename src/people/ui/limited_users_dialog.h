@@ -1,5 +1,6 @@
-// The "Users for Limited Person" window over LimitedUsersPresenter: the person's short name, the
-// list of users allowed to see the person (User, Person Number) and Insert, Delete, Close, Help.
+// The "Users for Limited Person" and "Users for Limited Project" windows over
+// LimitedUsersPresenter: the record's name, the list of users allowed to see it (User and the
+// link's second column) and Insert, Delete, Close, Help.
 #pragma once
 
 #include <QDialog>
@@ -16,13 +17,14 @@ class LimitedUsersDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    LimitedUsersDialog(shell::Session& session, shell::Windows& windows, QWidget* parent = nullptr);
+    LimitedUsersDialog(shell::Session& session, shell::Windows& windows, LimitedSubject subject,
+                       QWidget* parent = nullptr);
 
     // Opens the presenter; false when the program ended.
     bool start();
 
     LimitedUsersPresenter& presenter() { return presenter_; }
-    QLineEdit* personField() const { return person_; }
+    QLineEdit* subjectField() const { return subject_; }
     QTreeWidget* list() const { return list_; }
     QPushButton* insertButton() const { return insert_; }
     QPushButton* deleteButton() const { return delete_; }
@@ -35,7 +37,7 @@ class LimitedUsersDialog final : public QDialog {
     void refresh();
 
     LimitedUsersPresenter presenter_;
-    QLineEdit* person_ = nullptr;
+    QLineEdit* subject_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QPushButton* insert_ = nullptr;
     QPushButton* delete_ = nullptr;
@@ -43,9 +45,9 @@ class LimitedUsersDialog final : public QDialog {
     bool loading_ = false;
 };
 
-// Runs the window for the person in the session's PEOPLE buffer; the desktop program registers
-// it as WindowId::UsersForLimitedPerson.
+// Runs the window for `subject`; the desktop program registers it as
+// WindowId::UsersForLimitedPerson and WindowId::ProjectUsers.
 shell::WindowResult runLimitedUsers(shell::Session& session, shell::Windows& windows,
-                                    QWidget* parent);
+                                    LimitedSubject subject, QWidget* parent);
 
 }  // namespace tp::people::ui

@@ -23,6 +23,7 @@
 #include "shell/ui/dialog_parts.h"
 #include "shell/ui/form_parts.h"
 #include "shell/ui/qt_text.h"
+#include "views/ui/list_window.h"
 
 namespace tp::projects::ui {
 
@@ -39,6 +40,8 @@ constexpr const char* kTabs[][2] = {{"By Due Date", "Sort by due date"},
                                     {"By Assignment", "Sort by assignment alphabetically"}};
 constexpr const char* kColumns[] = {"Assignment", "Person", "Priority", "Due Date", "Concluded:",
                                     "Secondary",  "Number", "Name",     "Number",   "User"};
+constexpr const char* kAssignmentNameTip = "Label/name for assignment";
+constexpr const char* kPersonTip = "Person assigned";
 // translated-texts end
 
 QPushButton* button(const Translator& tr, const char* text, const char* tip, const char* name,
@@ -277,6 +280,30 @@ shell::WindowOutcome runProjectNotes(shell::Session& session, QWidget* parent) {
     ProjectNotesDialog dialog(session, parent);
     dialog.exec();
     return shell::WindowResult::Completed;
+}
+
+shell::WindowOutcome runAssignmentProjectList(shell::Session& session, shell::Windows& windows,
+                                              QWidget* parent) {
+    const Assignment& a = session.buffers.of<Assignment>().record;
+    const Translator& tr = session.translator;
+    const auto addDisplays = [&a, &tr](views::ui::ListWindow* window) {
+        auto* row = new QHBoxLayout;
+        const auto display = [&](const std::string& text, const char* tip, const char* name,
+                                 int chars) {
+            auto* d = new QLineEdit(toQString(text), window);
+            d->setObjectName(QString::fromLatin1(name));
+            d->setReadOnly(true);
+            d->setFocusPolicy(Qt::NoFocus);
+            d->setToolTip(toQString(tr.translate(tip)));
+            d->setMinimumWidth(d->fontMetrics().averageCharWidth() * chars);
+            row->addWidget(d);
+        };
+        display(a.Name, kAssignmentNameTip, "assignmentName", 50);
+        display(a.Person, kPersonTip, "person", 15);
+        window->optionsLayout()->addLayout(row);
+    };
+    return views::ui::runListDialog(makeAssignmentProjectList(session, windows), parent,
+                                    addDisplays);
 }
 
 }  // namespace tp::projects::ui

@@ -1,6 +1,7 @@
 // The project windows over their presenters: "Browse Project Information" (name, type, Users, the
 // two check boxes, the sort tabs over the list of the project's assignments and its buttons) and
-// "Project Notes" (the project's name and its free text).
+// "Project Notes" (the project's name and its free text), and "Projects for Assignment" (a list
+// window with the assignment's name and person above it).
 #pragma once
 
 #include <QDialog>
@@ -66,5 +67,9 @@ class ProjectNotesDialog final : public QDialog {
 shell::WindowOutcome runProjectForm(shell::Session& session, const shell::WindowRequest& request,
                                     ProjectFormServices services, QWidget* parent);
 shell::WindowOutcome runProjectNotes(shell::Session& session, QWidget* parent);
+// "Projects for Assignment" over the assignment in the ASSIGNMENT buffer: its name and person
+// above the list of its projects.
+shell::WindowOutcome runAssignmentProjectList(shell::Session& session, shell::Windows& windows,
+                                              QWidget* parent);
 
 }  // namespace tp::projects::ui

@@ -275,9 +275,12 @@ ListWindow* showHistoryWindow(shell::ui::MainFrame& frame, shell::Session& sessi
 shell::WindowOutcome runLookForwardSelect(shell::Session& session, shell::Windows& windows,
                                           const assign::RuleTexts& texts,
                                           assign::LongDateFormat longDate, QWidget* parent) {
-    LookForwardView view = makeLookForward(ViewScope::General, session, windows, texts,
-                                           std::move(longDate), {shell::RequestedAction::Select});
-    return runListDialog(std::move(view.list), parent);
+    auto view = std::make_shared<LookForwardView>(
+        makeLookForward(ViewScope::General, session, windows, texts, std::move(longDate),
+                        {shell::RequestedAction::Select}));
+    return runListDialog(std::move(view->list), parent, [view, &windows](ListWindow* window) {
+        buildLookForward(window, view, windows);
+    });
 }
 
 }  // namespace tp::views::ui

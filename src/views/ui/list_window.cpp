@@ -464,7 +464,8 @@ QSize ListWindow::sizeHint() const {
     for (const QPushButton* b : buttons_)
         buttons += b->sizeHint().width() + 6;
     const int rows = kFirstPageRows * table_->verticalHeader()->defaultSectionSize();
-    const int height = rows + header->sizeHint().height() + tabs_->sizeHint().height() +
+    const int height = rows + options_->sizeHint().height() + header->sizeHint().height() +
+                       tabs_->sizeHint().height() +
                        (buttons_.empty() ? 0 : buttons_.front()->sizeHint().height()) + 48;
     return {std::max(width, buttons + 24), height};
 }
@@ -478,7 +479,8 @@ ListWindow* showListWindow(shell::ui::MainFrame& frame, std::unique_ptr<ListPres
     return shown;
 }
 
-shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent) {
+shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent,
+                                   const std::function<void(ListWindow*)>& addOptions) {
     QDialog dialog(parent);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -486,6 +488,7 @@ shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWi
     layout->addWidget(window);
     dialog.setWindowTitle(window->windowTitle());
     if (!window->open()) return shell::WindowResult::Cancelled;
+    if (addOptions) addOptions(window);
     dialog.resize(window->sizeHint());
     dialog.exec();
     window->presenter().close();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,9 @@ class ListWindow final : public QWidget, public shell::ui::NavigationTarget {
 // Shows the list as a child window of the frame's MDI area, filled; null when it could not open.
 ListWindow* showListWindow(shell::ui::MainFrame& frame, std::unique_ptr<ListPresenter> presenter);
 // Runs the list as a modal dialog over `parent` (for select mode) and returns how it ended:
-// Completed after Select, Cancelled otherwise.
-shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent);
+// Completed after Select, Cancelled otherwise. `addOptions` builds the view's own options onto the
+// filled window before it is shown, as a view does for its child window.
+shell::WindowOutcome runListDialog(std::unique_ptr<ListPresenter> presenter, QWidget* parent,
+                                   const std::function<void(ListWindow*)>& addOptions = {});
 
 }  // namespace tp::views::ui
