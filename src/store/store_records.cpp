@@ -371,7 +371,7 @@ Error Store::Impl::writeEncrypted(const TableDef& def, const Row& row, Stamp* st
         fill->bind(2, static_cast<std::int64_t>(added->first));
         fill->exec();
         sp.release();
-        wrote();
+        wrote(def.id);
         if (stamp) *stamp = Stamp{Position{added->first}, added->second, false};
         return {};
     }
