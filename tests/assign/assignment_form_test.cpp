@@ -204,6 +204,11 @@ TEST_F(AssignmentFormTest, ThreeFailedNumbersAskWhetherToTryAgain) {
 
 TEST_F(AssignmentFormTest, TwoStationsAddingAtOnceNeverShareANumber) {
     constexpr int kEach = 15;
+    // Every table the form opens exists before the race, as after a first start: creating one
+    // takes the file's write lock, which the other station holds between its adds.
+    for (TableId t : {TableId::People, TableId::Project, TableId::ProjAssgn, TableId::Reminder,
+                      TableId::UserPref, TableId::UserAssgn, TableId::PeoUser})
+        ASSERT_TRUE(store().create(t).ok()) << store::tableDef(t).label;
     Station other(folder->path());
     std::vector<Long> mine, theirs;
     const auto insertMany = [](Station& st, std::vector<Long>& numbers) {

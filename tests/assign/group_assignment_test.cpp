@@ -234,6 +234,11 @@ TEST_F(GroupAssignmentTest, OkWaitsForNameGroupPriorityAndDueDate) {
 // taken twice.
 TEST_F(GroupAssignmentTest, TwoStationsGivingGroupAndSingleAssignmentsAtOnce) {
     const Long g = makeGroup({{"cora", 21}, {"dave", 22}, {"eve", 23}});
+    // Every table the forms open exists before the race, as after a first start: creating one
+    // takes the file's write lock, which the other station holds between its adds.
+    for (TableId t : {TableId::People, TableId::Project, TableId::ProjAssgn, TableId::Reminder,
+                      TableId::UserPref, TableId::UserAssgn, TableId::PeoUser})
+        ASSERT_TRUE(store().create(t).ok()) << store::tableDef(t).label;
     shell::test::Station other(folder->path());
     other.start();
     other.session.GlobalUser = "bob";
