@@ -131,7 +131,8 @@ bool GroupListFormPresenter::loadMembers() {
             members_.push_back({store::trimRight(row.ShortName), row.PersonNumber});
         });
     if (e) {
-        s_.warnings.show(35, e, store::tableDef(TableId::GroupPeople).label);
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e,
+                         store::tableDef(TableId::GroupPeople).label);
         return false;
     }
     sortMembers();
@@ -208,7 +209,8 @@ WindowResult GroupListFormPresenter::ok() {
     const Error dup = s_.store.checkDuplicate({TableId::GroupName, "GROUPUSER_KEY"},
                                               store::toRow(record), buffer().stamp.pos);
     if (dup.code == store::kDuplicateKey) {
-        s_.warnings.show(24, dup, s_.translator.translate(kDuplicateName));
+        s_.warnings.show(store::warnings::kCreatesDuplicateKey, dup,
+                         s_.translator.translate(kDuplicateName));
         nameRefused_ = true;
         return WindowResult::None;
     }
@@ -223,7 +225,8 @@ WindowResult GroupListFormPresenter::save() {
     record.User = createdBy();
     if (const Error e = s_.store.begin({TableId::GroupName, TableId::GroupPeople},
                                        adding ? kNewWaitMs : kChangeWaitMs)) {
-        s_.warnings.show(34, e, s_.translator.translate(kUpdate),
+        s_.warnings.show(store::warnings::kTransactionFramingError, e,
+                         s_.translator.translate(kUpdate),
                          s_.translator.translate(kGroupNameTransaction));
         if (adding) return WindowResult::None;
         return run_.end(WindowResult::Cancelled);
@@ -233,13 +236,15 @@ WindowResult GroupListFormPresenter::save() {
         s_.store.rollback();
         if (adding) {
             if (e.code == store::kDuplicateKey)
-                s_.warnings.show(24, e, s_.translator.translate(kDuplicateNumber));
+                s_.warnings.show(store::warnings::kCreatesDuplicateKey, e,
+                                 s_.translator.translate(kDuplicateNumber));
             else
-                s_.warnings.show(15, e, store::tableDef(TableId::GroupName).label);
+                s_.warnings.show(store::warnings::kUpdateOperationError, e,
+                                 store::tableDef(TableId::GroupName).label);
             nameRefused_ = true;
             return WindowResult::None;
         }
-        s_.warnings.show(15, e,
+        s_.warnings.show(store::warnings::kUpdateOperationError, e,
                          e.code == store::kChangedElsewhere
                              ? s_.translator.translate(kChangedElsewhere)
                              : store::tableDef(TableId::GroupName).label);

@@ -78,7 +78,7 @@ void UpcomingAnniversariesPresenter::fill() {
     std::vector<AnniversaryRow> read;
     if (const store::Error e =
             readAnniversariesIn(s_.store, anniversaryPeriod(s_.today(), endDate_), read)) {
-        s_.warnings.show(35, e, "ANNIVERS");
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, "ANNIVERS");
         return;
     }
     for (AnniversaryRow& row : read) {
@@ -99,7 +99,7 @@ void UpcomingAnniversariesPresenter::deleteHighlighted() {
     const store::Error e = s_.store.getAt(TableId::Anniversary, rows_[highlighted_].stamp.pos, row,
                                           &buffer.stamp, true);
     if (e) {
-        s_.warnings.show(35, e, "ANNIVERS");
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, "ANNIVERS");
     } else {
         buffer.record = store::fromRow<Anniversary>(row);
         windows_.run(shell::WindowId::AnniversaryForm, s_,

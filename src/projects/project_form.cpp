@@ -201,7 +201,7 @@ void ProjectFormPresenter::fill() {
     const Long keep = highlighted_ >= 0 ? rows_[highlighted_].link.AssignNumber : 0;
     if (const Error e = readProjectAssignments(s_.store, project().ProjNumber, openOnly(),
                                                includeSecondary(), rows_))
-        s_.warnings.show(35, e, "PROJASSGN");
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, "PROJASSGN");
     sortProjectAssignments(rows_, sort_);
     highlighted_ = rows_.empty() ? -1 : 0;
     for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -243,7 +243,7 @@ void ProjectFormPresenter::changeView() {
         store::Row read;
         if (const Error e = s_.store.getAt(TableId::Assignment, row.assignmentStamp.pos, read,
                                            &a.stamp, true)) {
-            s_.warnings.show(35, e, "ASSIGNMENT");
+            s_.warnings.show(store::warnings::kRecordRetrievalError, e, "ASSIGNMENT");
         } else {
             a.record = store::fromRow<Assignment>(read);
             services_.windows.run(WindowId::AssignmentForm, s_,
@@ -309,7 +309,7 @@ void ProjectFormPresenter::conclude() {
         if (const Error e =
                 s_.store.getAt(TableId::Assignment, rows_[highlighted_].assignmentStamp.pos, read,
                                &a.stamp, true)) {
-            s_.warnings.show(35, e, "ASSIGNMENT");
+            s_.warnings.show(store::warnings::kRecordRetrievalError, e, "ASSIGNMENT");
         } else {
             a.record = store::fromRow<Assignment>(read);
             const assign::ConcludeResult r =
@@ -328,7 +328,7 @@ void ProjectFormPresenter::remove() {
         return;
     }
     if (const Error e = s_.store.remove(TableId::ProjAssgn, row.linkStamp))
-        s_.warnings.show(17, e, "PROJASSGN");
+        s_.warnings.show(store::warnings::kDeleteOperationError, e, "PROJASSGN");
     fill();
 }
 
@@ -357,12 +357,12 @@ WindowResult ProjectFormPresenter::ok() {
     const Error dup = s_.store.checkDuplicate({TableId::Project, "NAMEUSER_KEY"},
                                               store::toRow(b.record), b.stamp.pos);
     if (dup.code == store::kDuplicateKey) {
-        s_.warnings.show(24, dup, "Project/User Key");
+        s_.warnings.show(store::warnings::kCreatesDuplicateKey, dup, "Project/User Key");
         return WindowResult::None;
     }
     if (run_.action() == RequestedAction::Insert) {
         if (const Error e = s_.store.put(b.record, b.stamp)) {
-            s_.warnings.show(15, e);
+            s_.warnings.show(store::warnings::kUpdateOperationError, e);
             return WindowResult::None;
         }
     } else {

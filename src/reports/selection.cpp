@@ -61,9 +61,12 @@ bool findProject(shell::Session& session, std::string_view name, Project& found)
             if (!any || (viewer.is(p.User) && !viewer.is(found.User))) found = p;
             any = true;
         });
-    if (e) session.warnings.show(35, e, store::tableDef(store::TableId::Project).label);
+    if (e)
+        session.warnings.show(store::warnings::kRecordRetrievalError, e,
+                              store::tableDef(store::TableId::Project).label);
     if (failure)
-        session.warnings.show(35, failure, store::tableDef(store::TableId::ProjUser).label);
+        session.warnings.show(store::warnings::kRecordRetrievalError, failure,
+                              store::tableDef(store::TableId::ProjUser).label);
     return any && !e && !failure;
 }
 

@@ -134,7 +134,7 @@ void PreferencesForm::setPriority(int priority) {
 bool PreferencesForm::leavePriority() {
     const Short p = preferences().Priority;
     if (p >= 1 && p <= kLowestPriority) return true;
-    s_.warnings.show(10, Error::none(), "USP:Priority", "1 and 9");
+    s_.warnings.show(store::warnings::kMustBeBetween, Error::none(), "USP:Priority", "1 and 9");
     focus_ = PreferenceField::Priority;
     return false;
 }
@@ -189,7 +189,7 @@ bool PreferencesForm::personAccepted() {
     if (person.empty() || person == copy_.Person) return true;
     const AssignablePerson found = assignablePerson(s_, person);
     if (found.error) {
-        s_.warnings.show(35, found.error, "PEOPLE");
+        s_.warnings.show(store::warnings::kRecordRetrievalError, found.error, "PEOPLE");
     } else if (!found.assignable) {
         MessageBox box;
         box.text = s_.translator.translate(
@@ -212,9 +212,9 @@ WindowResult PreferencesForm::ok() {
     const Error e = s_.store.add(b.record, &b.stamp);
     if (e.ok()) return run_.end(WindowResult::Completed);
     if (e.code == store::kDuplicateKey)
-        s_.warnings.show(24, e, "USP:UserName_key");
+        s_.warnings.show(store::warnings::kCreatesDuplicateKey, e, "USP:UserName_key");
     else
-        s_.warnings.show(14, e);
+        s_.warnings.show(store::warnings::kRecordInsertError, e);
     focus_ = PreferenceField::Priority;
     return WindowResult::None;
 }
@@ -233,7 +233,7 @@ WindowResult PreferencesForm::saveChange() {
             copy_ = asStored(b.record);
             return WindowResult::None;
         }
-        const int answer = s_.warnings.show(16, Error::none());
+        const int answer = s_.warnings.show(store::warnings::kSaveAgain, Error::none());
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }
@@ -254,7 +254,7 @@ shell::WindowOutcome runUserPreferences(shell::Session& session, shell::Windows&
     b.record.UserName = session.GlobalUser;
     const Error e = session.store.get("USERNAME_KEY", b.record, &b.stamp, true);
     if (e && e.code != store::kNoRecord) {
-        session.warnings.show(35, e, "USERPREF");
+        session.warnings.show(store::warnings::kRecordRetrievalError, e, "USERPREF");
         return WindowResult::Cancelled;
     }
     if (e) b.clear();

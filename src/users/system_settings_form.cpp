@@ -117,7 +117,7 @@ WindowResult SystemSettingsForm::ok() {
             copy_ = settings();
             return WindowResult::None;
         }
-        const int answer = s_.warnings.show(16, Error::none());
+        const int answer = s_.warnings.show(store::warnings::kSaveAgain, Error::none());
         if (answer == kNo) return run_.end(WindowResult::Cancelled);
         if (answer != kYes) return WindowResult::None;
     }

@@ -121,7 +121,7 @@ bool UserForm::open() {
 bool UserForm::loadLists() {
     const Error e = readRightsLists(s_.store, oldName_, lists_);
     if (!e) return true;
-    s_.warnings.show(35, e, "USERASSGN");
+    s_.warnings.show(store::warnings::kRecordRetrievalError, e, "USERASSGN");
     return false;
 }
 
@@ -215,7 +215,7 @@ bool UserForm::chosenGroupMembers(std::vector<std::string>& members) {
         return false;
     const Error e = readGroupMembers(s_.store, s_.buffers.of<UserGroup>().record.Group, members);
     if (!e) return true;
-    s_.warnings.show(35, e, "USGRPUSERS");
+    s_.warnings.show(store::warnings::kRecordRetrievalError, e, "USGRPUSERS");
     return false;
 }
 

@@ -193,7 +193,7 @@ WindowResult UserForm::saveInsert() {
     if (const Error e = s_.store.begin({TableId::Users, TableId::UsGrpUsers, TableId::UserAssgn,
                                         TableId::UserView, TableId::People, TableId::UserPref},
                                        kInsertWaitMs)) {
-        s_.warnings.show(34, e, "Insert", "USERS");
+        s_.warnings.show(store::warnings::kTransactionFramingError, e, "Insert", "USERS");
         return WindowResult::None;
     }
     Person existing;
@@ -203,7 +203,7 @@ WindowResult UserForm::saveInsert() {
         return keepOpen(UserField::UserName);
     }
     if (taken.code != store::kNoRecord) {
-        s_.warnings.show(35, taken, "PEOPLE");
+        s_.warnings.show(store::warnings::kRecordRetrievalError, taken, "PEOPLE");
         return keepOpen(UserField::UserName);
     }
 
@@ -220,17 +220,17 @@ WindowResult UserForm::saveInsert() {
     if (!e) e = s_.store.add(person);
     if (e) {
         if (e.code == store::kDuplicateKey)
-            s_.warnings.show(24, e, "Duplicate Person Number");
+            s_.warnings.show(store::warnings::kCreatesDuplicateKey, e, "Duplicate Person Number");
         else
-            s_.warnings.show(14, e);
+            s_.warnings.show(store::warnings::kRecordInsertError, e);
         return keepOpen(UserField::UserName);
     }
     e = s_.store.add(b.record, &b.stamp);
     if (e) {
         if (e.code == store::kDuplicateKey)
-            s_.warnings.show(24, e, "Duplicate UserName");
+            s_.warnings.show(store::warnings::kCreatesDuplicateKey, e, "Duplicate UserName");
         else
-            s_.warnings.show(14, e);
+            s_.warnings.show(store::warnings::kRecordInsertError, e);
         return keepOpen(UserField::UserName);
     }
     UserPref prefs = defaultPreferences(b.record.UserName);
@@ -241,7 +241,7 @@ WindowResult UserForm::saveInsert() {
     if (!e) e = s_.store.commit();  // a failed commit has rolled back
     if (e) {
         if (s_.store.inTransaction()) s_.store.rollback();
-        s_.warnings.show(14, e);
+        s_.warnings.show(store::warnings::kRecordInsertError, e);
         focus_ = UserField::UserName;
         return WindowResult::None;
     }
@@ -256,12 +256,12 @@ WindowResult UserForm::saveChange() {
              TableId::People, TableId::Reminder, TableId::UserAssgn, TableId::UserView,
              TableId::UsGrpUsers, TableId::UserPref},
             kChangeWaitMs)) {
-        s_.warnings.show(34, e, "Update", "USERS");
+        s_.warnings.show(store::warnings::kTransactionFramingError, e, "Update", "USERS");
         return run_.end(WindowResult::Cancelled);
     }
     RightsLists stored;
     if (const Error e = readRightsLists(s_.store, oldName_, stored)) {
-        s_.warnings.show(35, e, "USERASSGN");
+        s_.warnings.show(store::warnings::kRecordRetrievalError, e, "USERASSGN");
         return closeAfterFailure();
     }
     if (stored != copies_) {
@@ -276,7 +276,7 @@ WindowResult UserForm::saveChange() {
     if (activeAdministrator(opened_) && !activeAdministrator(b.record)) {
         bool another = false;
         if (const Error e = otherActiveAdministrator(s_.store, oldName_, another)) {
-            s_.warnings.show(35, e, "USERS");
+            s_.warnings.show(store::warnings::kRecordRetrievalError, e, "USERS");
             return keepOpen(UserField::UserName);
         }
         if (!another) {
@@ -326,7 +326,7 @@ WindowResult UserForm::saveChange() {
         return closeAfterFailure();
     }
     if (const Error committed = s_.store.commit()) {
-        s_.warnings.show(14, committed);
+        s_.warnings.show(store::warnings::kRecordInsertError, committed);
         return run_.end(WindowResult::Cancelled);
     }
     return run_.end(WindowResult::Completed);
@@ -348,7 +348,8 @@ void UserForm::deleteRequested() {
     question.icon = Icon::Question;
     question.buttons = kYes | kNo;
     question.defaultButton = kNo;
-    if (s_.prompter.show(question) != kYes || s_.warnings.show(32, Error::none()) != kOk) {
+    if (s_.prompter.show(question) != kYes ||
+        s_.warnings.show(store::warnings::kConfirmDelete, Error::none()) != kOk) {
         run_.end(WindowResult::Cancelled);
         return;
     }
@@ -359,7 +360,7 @@ void UserForm::deleteRequested() {
     for (;;) {
         Error e = s_.store.begin(tables, kInsertWaitMs);
         if (e) {
-            s_.warnings.show(34, e, "Delete", "USERS");
+            s_.warnings.show(store::warnings::kTransactionFramingError, e, "Delete", "USERS");
         } else {
             bool another = true;
             if (activeAdministrator(u)) e = otherActiveAdministrator(s_.store, u.UserName, another);
@@ -387,9 +388,9 @@ void UserForm::deleteRequested() {
             if (r.warning)
                 s_.warnings.show(*r.warning);
             else
-                s_.warnings.show(17, e, "USERS");
+                s_.warnings.show(store::warnings::kDeleteOperationError, e, "USERS");
         }
-        if (s_.warnings.show(18, Error::none()) != kYes) {
+        if (s_.warnings.show(store::warnings::kDeleteAgain, Error::none()) != kYes) {
             run_.end(WindowResult::Cancelled);
             return;
         }

@@ -74,7 +74,7 @@ bool UserGroupForm::open() {
             break;
         case RequestedAction::Change:
             if (const Error e = readGroupMembers(s_.store, group().Group, members_)) {
-                s_.warnings.show(35, e, "USGRPUSERS");
+                s_.warnings.show(store::warnings::kRecordRetrievalError, e, "USGRPUSERS");
                 run_.end(WindowResult::Cancelled);
                 return false;
             }
@@ -175,15 +175,16 @@ WindowResult UserGroupForm::safeguard() {
 WindowResult UserGroupForm::saveInsert() {
     auto& b = buffer();
     if (const Error e = s_.store.begin({TableId::UserGroups, TableId::UsGrpUsers}, kInsertWaitMs)) {
-        s_.warnings.show(34, e, "Insert", "User Group");
+        s_.warnings.show(store::warnings::kTransactionFramingError, e, "Insert", "User Group");
         return WindowResult::None;
     }
     if (const Error e = s_.store.add(b.record, &b.stamp)) {
         s_.store.rollback();
         if (e.code == store::kDuplicateKey)
-            s_.warnings.show(24, e, "Duplicate USERGROUPS/User combination");
+            s_.warnings.show(store::warnings::kCreatesDuplicateKey, e,
+                             "Duplicate USERGROUPS/User combination");
         else
-            s_.warnings.show(14, e);
+            s_.warnings.show(store::warnings::kRecordInsertError, e);
         b.stamp = {};
         return WindowResult::None;
     }
@@ -194,7 +195,7 @@ WindowResult UserGroupForm::saveInsert() {
 WindowResult UserGroupForm::saveChange() {
     auto& b = buffer();
     if (const Error e = s_.store.begin({TableId::UserGroups, TableId::UsGrpUsers}, kChangeWaitMs)) {
-        s_.warnings.show(34, e, "Update", "User Group");
+        s_.warnings.show(store::warnings::kTransactionFramingError, e, "Update", "User Group");
         return run_.end(WindowResult::Cancelled);
     }
     if (asStored(b.record).Group != opened_.Group &&
@@ -202,7 +203,7 @@ WindowResult UserGroupForm::saveChange() {
                                 b.stamp.pos)
                 .code == store::kDuplicateKey) {
         s_.store.rollback();
-        s_.warnings.show(24, Error::of(store::kDuplicateKey),
+        s_.warnings.show(store::warnings::kCreatesDuplicateKey, Error::of(store::kDuplicateKey),
                          "Duplicate USERGROUPS/User combination");
         return WindowResult::None;
     }

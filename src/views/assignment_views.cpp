@@ -42,7 +42,8 @@ void takeGroup(shell::Session& session, const GroupList& group, ViewSelector& se
     selector.groupName = store::trimRight(group.GroupName);
     selector.groupNumber = group.GroupNumber;
     if (const store::Error e = readMembers(session.store, group.GroupNumber, selector.members))
-        session.warnings.show(35, e, store::tableDef(TableId::GroupPeople).label);
+        session.warnings.show(store::warnings::kRecordRetrievalError, e,
+                              store::tableDef(TableId::GroupPeople).label);
 }
 
 // The first group list of that name the user may see, his own before the others.
@@ -62,7 +63,9 @@ bool findGroup(shell::Session& session, std::string_view name, GroupList& found)
             if (!any || (viewer.is(g.User) && !viewer.is(found.User))) found = g;
             any = true;
         });
-    if (e) session.warnings.show(35, e, store::tableDef(TableId::GroupName).label);
+    if (e)
+        session.warnings.show(store::warnings::kRecordRetrievalError, e,
+                              store::tableDef(TableId::GroupName).label);
     return any;
 }
 
