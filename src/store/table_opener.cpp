@@ -29,18 +29,23 @@ OpenAttempt TableOpener::open(TableId table, ShareMode mode) {
         case kFileNotFound: {
             Error up = store_.upgrade(table);
             if (up.ok() && store_.open(table, mode).ok()) return opened(table);
-            if (Error created = store_.create(table)) return failed(table, 4, created);
-            if (Error reopened = store_.open(table, mode)) return failed(table, 5, reopened);
+            if (Error created = store_.create(table))
+                return failed(table, warnings::kFileCreationError, created);
+            if (Error reopened = store_.open(table, mode))
+                return failed(table, warnings::kCreatedFileOpenError, reopened);
             return opened(table);
         }
         case kInvalidKeyFile:
             return {.status = OpenStatus::KeysNeedRebuild,
-                    .warning = {.number = 2, .a1 = tableDef(table).label, .a2 = {}, .error = e},
+                    .warning = {.number = warnings::kInvalidKey,
+                                .a1 = tableDef(table).label,
+                                .a2 = {},
+                                .error = e},
                     .haltText = {}};
         case kLayoutDiffers: {
             Error up = store_.upgrade(table);
             if (!up) up = store_.open(table, mode);
-            if (up) return failed(table, 1, up);
+            if (up) return failed(table, warnings::kInvalidFile, up);
             return opened(table);
         }
         case kInvalidFilter:
@@ -49,18 +54,19 @@ OpenAttempt TableOpener::open(TableId table, ShareMode mode) {
             Error up = store_.upgrade(table);
             Error again = up ? up : store_.open(table, mode);
             if (again)
-                return failed(table, 30, again.code == kFileNotFound ? e : again, kDiskError);
+                return failed(table, warnings::kFileAccessError,
+                              again.code == kFileNotFound ? e : again, kDiskError);
             return opened(table);
         }
         default:
-            return failed(table, 30, e, kDiskError);
+            return failed(table, warnings::kFileAccessError, e, kDiskError);
     }
 }
 
 OpenAttempt TableOpener::rebuildKeys(TableId table, ShareMode mode) {
     Error rebuilt = store_.rebuildKeys(table);
     if (!rebuilt) rebuilt = store_.open(table, mode);
-    if (rebuilt) return failed(table, 3, rebuilt);
+    if (rebuilt) return failed(table, warnings::kKeyRebuildError, rebuilt);
     return opened(table);
 }
 
