@@ -17,11 +17,9 @@ namespace tp::shell::ui {
 
 namespace {
 
-QLineEdit* passwordEntry(const QString& name, const std::string& tip, QWidget* parent) {
-    auto* entry = new QLineEdit(parent);
-    entry->setObjectName(name);
+QLineEdit* passwordEntry(const char* name, const std::string& tip, QWidget* parent) {
+    QLineEdit* entry = hiddenEntry(name, parent);
     entry->setMaxLength(ChangePasswordPresenter::kEntryChars);
-    entry->setEchoMode(QLineEdit::Password);
     entry->setToolTip(toQString(tip));
     return entry;
 }
@@ -41,8 +39,8 @@ ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* parent)
     layout->addWidget(heading);
 
     auto* form = new QFormLayout;
-    first_ = passwordEntry(QStringLiteral("first"), texts.firstTip, this);
-    second_ = passwordEntry(QStringLiteral("second"), texts.secondTip, this);
+    first_ = passwordEntry("first", texts.firstTip, this);
+    second_ = passwordEntry("second", texts.secondTip, this);
     addLabelledRow(form, texts.firstLabel, first_, this);
     addLabelledRow(form, texts.secondLabel, second_, this);
     layout->addLayout(form);

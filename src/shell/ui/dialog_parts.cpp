@@ -66,4 +66,11 @@ bool finish(QDialog* dialog, WindowResult result) {
     return false;
 }
 
+QLineEdit* hiddenEntry(const char* objectName, QWidget* parent) {
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(QString::fromLatin1(objectName));
+    entry->setEchoMode(QLineEdit::Password);
+    return entry;
+}
+
 }  // namespace tp::shell::ui

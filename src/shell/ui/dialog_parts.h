@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <initializer_list>
 #include <string>
@@ -36,6 +37,9 @@ void addLabelledRow(QFormLayout* form, std::string_view label, QWidget* field, Q
 // dialog's size to its contents.
 OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout, std::string_view ok,
                      std::string_view cancel);
+
+// An entry that hides what is typed (a password), named for tests.
+QLineEdit* hiddenEntry(const char* objectName, QWidget* parent);
 
 // Sets the tab order along the widgets, in the order given.
 void setTabChain(std::initializer_list<QWidget*> widgets);

@@ -13,17 +13,6 @@
 
 namespace tp::users::ui {
 
-namespace {
-
-QLineEdit* hiddenEntry(const char* name, QWidget* parent) {
-    auto* entry = new QLineEdit(parent);
-    entry->setObjectName(QString::fromLatin1(name));
-    entry->setEchoMode(QLineEdit::Password);
-    return entry;
-}
-
-}  // namespace
-
 OwnerPasswordDialog::OwnerPasswordDialog(shell::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
     const Translator& tr = session.translator;
@@ -39,8 +28,8 @@ OwnerPasswordDialog::OwnerPasswordDialog(shell::Session& session, QWidget* paren
     heading->setWordWrap(true);
     layout->addWidget(heading);
     auto* form = new QFormLayout;
-    first_ = hiddenEntry("first", this);
-    second_ = hiddenEntry("second", this);
+    first_ = shell::ui::hiddenEntry("first", this);
+    second_ = shell::ui::hiddenEntry("second", this);
     shell::ui::addLabelledRow(form, tr.translate("New owner password:"), first_, this);
     shell::ui::addLabelledRow(form, tr.translate("Type it again:"), second_, this);
     layout->addLayout(form);
