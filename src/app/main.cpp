@@ -218,11 +218,7 @@ int main(int argc, char** argv) {
     // Damage is told once, after the store call that met it has returned to the event loop.
     store->setDamageListener([&prompter, &translator](const store::Damage& damage) {
         QTimer::singleShot(0, [&prompter, &translator, damage] {
-            prompter.show({.caption = translator.translate("Damaged File"),
-                           .text = damageText(damage.file, damage.detail, translator),
-                           .icon = Icon::Warning,
-                           .buttons = kOk,
-                           .defaultButton = kOk});
+            prompter.show(damageBox(damage.file, damage.detail, translator));
         });
     });
     shell::OpenRoutine opener(*store, warnings, prompter, translator);

@@ -23,6 +23,15 @@ std::string damageText(const std::filesystem::path& file, const std::string& det
            "\n" + restoreAdvice(file.parent_path(), baseName(file), tr);
 }
 
+MessageBox damageBox(const std::filesystem::path& file, const std::string& detail,
+                     const Translator& tr) {
+    return {.caption = tr.translate("Damaged File"),
+            .text = damageText(file, detail, tr),
+            .icon = Icon::Warning,
+            .buttons = kOk,
+            .defaultButton = kOk};
+}
+
 std::string backupFailureText(const store::BackupFiles& copies, const std::filesystem::path& folder,
                               const Translator& tr) {
     if (copies.complete) return {};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/backup.h"
+#include "store/message_box.h"
 #include "store/store.h"
 #include "store/translator.h"
 
@@ -15,6 +16,10 @@ namespace tp::shell {
 // The message for a damaged data file (its full name) and SQLite's words about the damage.
 std::string damageText(const std::filesystem::path& file, const std::string& detail,
                        const Translator& translator);
+
+// The "Damaged File" box carrying damageText, with OK only.
+MessageBox damageBox(const std::filesystem::path& file, const std::string& detail,
+                     const Translator& translator);
 
 // The message for copies that were not made; empty when they were.
 std::string backupFailureText(const store::BackupFiles& copies, const std::filesystem::path& folder,

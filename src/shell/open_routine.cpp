@@ -2,11 +2,13 @@
 // table that cannot be had.
 #include "shell/open_routine.h"
 
+#include "shell/file_damage.h"
+
 namespace tp::shell {
 
 OpenRoutine::OpenRoutine(store::Store& store, StandardWarnings& warnings, Prompter& prompter,
                          const Translator& translator)
-    : opener_(store), warnings_(warnings), prompter_(prompter), tr_(translator) {}
+    : store_(store), opener_(store), warnings_(warnings), prompter_(prompter), tr_(translator) {}
 
 bool OpenRoutine::open(store::TableId table, store::ShareMode mode) {
     store::OpenAttempt attempt = opener_.open(table, mode);
@@ -16,8 +18,15 @@ bool OpenRoutine::open(store::TableId table, store::ShareMode mode) {
     }
     if (attempt.status == store::OpenStatus::Opened) return true;
     warnings_.show(attempt.warning);
+    if (store::meansDamage(attempt.warning.error)) tellDamage(table, attempt.warning.error);
     if (!attempt.haltText.empty()) prompter_.endProgram(tr_.translate(attempt.haltText));
     return false;
+}
+
+void OpenRoutine::tellDamage(store::TableId table, const store::Error& error) {
+    const bool users = store::tableDef(table).file == store::FileId::Users;
+    prompter_.show(
+        damageBox(users ? store_.usersFile() : store_.dataFile(), error.describe(), tr_));
 }
 
 }  // namespace tp::shell

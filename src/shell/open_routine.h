@@ -20,11 +20,16 @@ class OpenRoutine {
 
     // Opens the table (creating it when missing). False when it could not be opened; the program
     // has then been ended through the prompter (warnings 1-5, or warning 30 and "Disk Error").
+    // A table whose file is damaged is followed by the damage message naming the file and its
+    // backups before the program ends.
     bool open(store::TableId table, store::ShareMode mode = store::ShareMode::Shared);
     void setConversionFile(std::string command) { opener_.setConversionFile(std::move(command)); }
     void setRecoverSeconds(int seconds) { opener_.setRecoverSeconds(seconds); }
 
   private:
+    void tellDamage(store::TableId table, const store::Error& error);
+
+    store::Store& store_;
     store::TableOpener opener_;
     StandardWarnings& warnings_;
     Prompter& prompter_;

@@ -3,11 +3,19 @@
 // followed by "Disk Error". Warnings 1 to 5 end the program themselves when shown.
 #include "store/table_opener.h"
 
+#include <sqlite3.h>
+
 namespace tp::store {
 
 OpenAttempt TableOpener::opened(TableId table) {
     if (!conversionCommand_.empty()) store_.sendCommand(table, conversionCommand_);
     return {};
+}
+
+bool meansDamage(const Error& error) {
+    if (error.code == kInvalidFile) return true;
+    const int base = error.driverCode & 0xff;
+    return error.code == kDriverError && (base == SQLITE_CORRUPT || base == SQLITE_NOTADB);
 }
 
 OpenAttempt TableOpener::failed(TableId table, int warning, const Error& error,

@@ -23,6 +23,10 @@ enum class OpenStatus {
     Failed,           // `warning` is to be shown, then the program ends
 };
 
+// The file behind the error is damaged or is not a data file at all (SQLite's CORRUPT or NOTADB,
+// or kInvalidFile), as opposed to being locked, missing or refused.
+bool meansDamage(const Error& error);
+
 struct OpenAttempt {
     OpenStatus status = OpenStatus::Opened;
     WarningRequest warning;

@@ -162,14 +162,22 @@ TEST_F(OpenRoutineTest, AnOutdatedEncryptedTableIsUpgradedAndStillDecrypts) {
     EXPECT_EQ(store->add(found).code, kDuplicateKey);  // the unique key survived too
 }
 
-TEST_F(OpenRoutineTest, AFileThatIsNotADataFileIsReportedAndKept) {
+// A file damaged from its first page on fails at connect already; the table's warning 30 is then
+// followed by the damage message naming the file and the backups beside it.
+TEST_F(OpenRoutineTest, AFileThatIsNotADataFileIsReportedWithItsBackupsAndKept) {
     const std::string garbage(4096, '\x5a');
     writeFile(folder.path() / "TPLDATA.DAT", garbage);
+    writeFile(folder.path() / "TPLDATA.BK1", "an older copy");
     connect();
     EXPECT_FALSE(routine->open(TableId::Assignment));
-    ASSERT_EQ(captions(), std::vector<std::string>{"File Access Error"});
+    ASSERT_EQ(captions(), (std::vector<std::string>{"File Access Error", "Damaged File"}));
     EXPECT_NE(prompter.shown[0].text.find("File (ASSIGNMENT) could not be opened.  Error: "),
               std::string::npos);
+    const std::string& told = prompter.shown[1].text;
+    EXPECT_NE(told.find((folder.path() / "TPLDATA.DAT").string() + " is damaged"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Backups of it in that folder: TPLDATA.BK1."), std::string::npos) << told;
     EXPECT_EQ(prompter.endings, std::vector<std::string>{"Disk Error"});
     store.reset();
     EXPECT_EQ(readFile(folder.path() / "TPLDATA.DAT"), garbage);
@@ -181,10 +189,27 @@ TEST_F(OpenRoutineTest, ADamagedUsersFileLeavesTheDataFileUsable) {
     connect();
     EXPECT_TRUE(routine->open(TableId::Assignment));
     EXPECT_FALSE(routine->open(TableId::Users));
-    EXPECT_EQ(captions(), std::vector<std::string>{"File Access Error"});
+    ASSERT_EQ(captions(), (std::vector<std::string>{"File Access Error", "Damaged File"}));
+    EXPECT_NE(prompter.shown[1].text.find((folder.path() / "USERS.DAT").string()),
+              std::string::npos);
     EXPECT_EQ(prompter.endings, std::vector<std::string>{"Disk Error"});
     store.reset();
     EXPECT_EQ(readFile(folder.path() / "USERS.DAT"), garbage);
+}
+
+// Only a damaged file brings the damage message; a locked, refused or unreadable one does not.
+TEST(TableOpenerDamage, OnlyDamagedOrForeignFilesCount) {
+    const std::vector<std::pair<Error, bool>> cases = {
+        {Error::of(kInvalidFile), true},
+        {Error::driver(SQLITE_CORRUPT, "database disk image is malformed"), true},
+        {Error::driver(SQLITE_NOTADB, "file is not a database"), true},
+        {Error::driver(SQLITE_IOERR_READ, "disk I/O error"), false},
+        {Error::of(kFileLocked), false},
+        {Error::of(kAccessDenied), false},
+        {Error::driver(SQLITE_BUSY, "database is locked"), false},
+    };
+    for (const auto& [error, damage] : cases)
+        EXPECT_EQ(meansDamage(error), damage) << error.describe();
 }
 
 TEST(StoreConnect, AMissingDataFolderIsError2WithItsName) {
