@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +43,13 @@ struct Bench {
     }
 };
 
+// CPU time of the calling thread, in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One tick with nothing committed: the change signal read once, every list asked.
 void idleTick(benchmark::State& state, Bench& b) {
     views::ChangeWatch watch(*b.set.store);
@@ -50,14 +58,15 @@ void idleTick(benchmark::State& state, Bench& b) {
         lists.push_back(l.get());
     watch.tick();
     int changes = 0;
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state)
         changes += views::followTick(watch, lists) ? 1 : 0;
+    const double cpuPerTick =
+        (threadCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["lists"] = static_cast<double>(lists.size());
     state.counters["changes"] = changes;
-    // Share of one core when the tick runs once a second.
-    state.counters["core_share_pct"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Percent of one core the ticks take when they run once a second: a plain number, no unit.
+    state.counters["core_share_pct"] = cpuPerTick * 100.0;
 }
 
 // One list reading its page again in place after a change.

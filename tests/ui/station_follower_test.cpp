@@ -1,11 +1,13 @@
 // The frame following another station: a list window of the frame shows the other station's new
-// assignment after the tick the test runs itself (no timer is waited on), and no tick reads
-// anything while a modal window is open.
+// assignment after the tick the test runs itself (no timer is waited on), no tick reads anything
+// while a modal window is open, and the frame's due notice comes and goes with the other
+// station's work.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 
 #include "shell/ui/main_frame.h"
+#include "store/key_names.h"
 #include "support/store_fixture.h"
 #include "ui_fixture.h"
 #include "views/ui/list_window.h"
@@ -22,7 +24,7 @@ class StationFollowerTest : public ::testing::Test {
         other = test::connectStation(ui.store->options().folder);
         test::openTables(*other, {store::TableId::Assignment});
     }
-    void addUnseen(Long number) {
+    Assignment addUnseen(Long number) {
         Assignment a;
         a.AssignNumber = number;
         a.Name = "Task " + std::to_string(number);
@@ -31,7 +33,8 @@ class StationFollowerTest : public ::testing::Test {
         a.DueDate = test::fixedToday();
         a.Priority = 5;
         a.RepeatType = "No Repeats";
-        ASSERT_FALSE(other->add(a));
+        EXPECT_FALSE(other->add(a));
+        return a;
     }
 
     test::UiSession ui;
@@ -70,6 +73,31 @@ TEST_F(StationFollowerTest, NoTickReadsWhileAModalWindowIsOpen) {
     EXPECT_TRUE(window->presenter().model().rows().empty());
     EXPECT_TRUE(follower.tick());
     EXPECT_EQ(window->presenter().model().rows().size(), 1u);
+}
+
+TEST_F(StationFollowerTest, TheDueNoticeFollowsTheOtherStationsWork) {
+    UserPref prefs;
+    prefs.UserName = "ANN";
+    prefs.Alarm = 1;
+    test::openTables(*ui.store, {store::TableId::UserPref});
+    ASSERT_FALSE(ui.store->add(prefs));
+    shell::ui::MainFrame frame(ui.translator);
+    StationFollower follower(*ui.session, frame);
+    follower.showDueNotice();
+    EXPECT_EQ(frame.shownDueNotice(), QString());
+    follower.start();
+
+    Assignment due = addUnseen(3);
+    ASSERT_TRUE(follower.tick());
+    EXPECT_EQ(frame.shownDueNotice(),
+              QStringLiteral("You have reminders or assignments due for today"));
+
+    store::Stamp stamp;
+    ASSERT_FALSE(other->get(store::keys::assignment::kNumber, due, &stamp));
+    due.CloseDate = test::fixedToday();
+    ASSERT_FALSE(other->put(due, stamp));
+    ASSERT_TRUE(follower.tick());
+    EXPECT_EQ(frame.shownDueNotice(), QString());
 }
 
 }  // namespace
