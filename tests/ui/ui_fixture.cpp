@@ -4,14 +4,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "shell/startup.h"
+#include "shell/ui/login_dialog.h"
+#include "shell/ui/main_frame.h"
 #include "store/crypto.h"
 #include "support/store_fixture.h"
+#include "views/ui/list_window.h"
+#include "views/ui/page_table_model.h"
 
 namespace tp::test {
 
@@ -96,6 +102,38 @@ void onNextModal(std::function<void(QDialog&)> steps) {
         }
     });
     timer->start();
+}
+
+void logIn(shell::ui::MainFrame& frame, shell::Session& session, const QString& name,
+           const QString& password) {
+    ASSERT_TRUE(showActive(frame));
+    shell::ui::LoginDialog login(session, &frame);
+    ASSERT_TRUE(showActive(login));
+    typeText(name);
+    pressKey(Qt::Key_Tab);
+    typeText(password);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(login.result(), QDialog::Accepted);
+    shell::ui::showLoggedIn(frame, session);
+    ASSERT_TRUE(showActive(frame));
+}
+
+void logInFirstUser(shell::ui::MainFrame& frame, shell::Session& session) {
+    logIn(frame, session, QString::fromLatin1(shell::kFirstUserName.data()),
+          QString::fromLatin1(shell::kFirstUserPassword.data()));
+}
+
+views::ui::ListWindow* activeList(shell::ui::MainFrame& frame) {
+    QMdiSubWindow* sub = frame.mdiArea()->activeSubWindow();
+    if (!sub) sub = frame.mdiArea()->subWindowList().value(0);
+    return sub ? qobject_cast<views::ui::ListWindow*>(sub->widget()) : nullptr;
+}
+
+std::vector<std::string> columnOf(const views::ui::ListWindow& list, int column) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.pageModel()->rowCount(); ++row)
+        rows.push_back(list.pageModel()->index(row, column).data().toString().toStdString());
+    return rows;
 }
 
 }  // namespace tp::test

@@ -11,12 +11,13 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "shell/open_routine.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/translation.h"
 #include "store/dates.h"
-#include "shell/open_routine.h"
 #include "store/store.h"
 #include "store/warnings.h"
 #include "support/recording_prompter.h"
@@ -24,6 +25,13 @@
 
 class QDialog;
 class QWidget;
+
+namespace tp::shell::ui {
+class MainFrame;
+}
+namespace tp::views::ui {
+class ListWindow;
+}
 
 namespace tp::test {
 
@@ -64,5 +72,17 @@ void pressKey(int key);
 // loop once it is the active window. A dialog the steps leave open is a failure and is closed, so
 // a broken step never leaves the test waiting on a window.
 void onNextModal(std::function<void(QDialog&)> steps);
+
+// Logs in through the program's own log-in window over the frame, typing name, Tab, password and
+// Enter as a person would, and shows the frame logged in. Fails the test when the log-in is not
+// accepted.
+void logIn(shell::ui::MainFrame& frame, shell::Session& session, const QString& name,
+           const QString& password);
+// The same for the first user of a new installation.
+void logInFirstUser(shell::ui::MainFrame& frame, shell::Session& session);
+// The list window the frame shows in front (or its only one); null when there is none.
+views::ui::ListWindow* activeList(shell::ui::MainFrame& frame);
+// The texts of one column of a list window's page, top to bottom.
+std::vector<std::string> columnOf(const views::ui::ListWindow& list, int column = 0);
 
 }  // namespace tp::test

@@ -33,46 +33,11 @@
 namespace tp::app::ui {
 namespace {
 
+using test::columnOf;
+using test::onNextModal;
 using test::pressKey;
 using test::typeText;
 namespace frame = shell::ui::frame;
-
-constexpr int kAttempts = 500;  // of 10 ms each, for a modal window to open
-
-// Runs `steps` on the next modal dialog that opens over the current one, once it is active; a
-// dialog the steps leave open is a failure and is closed.
-void onNextModal(std::function<void(QDialog&)> steps) {
-    QWidget* below = QApplication::activeModalWidget();
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, below, tries, steps = std::move(steps)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool open = modal && modal != below && QApplication::activeWindow() == modal;
-        if (!open && ++*tries < kAttempts) return;
-        timer->stop();
-        timer->deleteLater();
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
-        if (!open || !dialog) {
-            ADD_FAILURE() << "no modal dialog opened";
-            return;
-        }
-        steps(*dialog);
-        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); }, 2000)) {
-            ADD_FAILURE() << dialog->windowTitle().toStdString() << " was left open";
-            dialog->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
-
-// The rows' first column of a list window.
-std::vector<std::string> firstColumn(const views::ui::ListWindow& list, int column = 0) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < list.pageModel()->rowCount(); ++row)
-        rows.push_back(list.pageModel()->index(row, column).data().toString().toStdString());
-    return rows;
-}
 
 // The button of the list's action with that English label.
 QPushButton* actionButton(views::ui::ListWindow& list, std::string_view label) {
@@ -102,19 +67,6 @@ class UserAdminTest : public ::testing::Test {
     }
     void TearDown() override { frame.mdiArea()->closeAllSubWindows(); }
 
-    void logIn(const QString& name, const QString& password) {
-        ASSERT_TRUE(test::showActive(frame));
-        shell::ui::LoginDialog login(*ui.session, &frame);
-        ASSERT_TRUE(test::showActive(login));
-        typeText(name);
-        pressKey(Qt::Key_Tab);
-        typeText(password);
-        pressKey(Qt::Key_Return);
-        ASSERT_EQ(login.result(), QDialog::Accepted);
-        shell::ui::showLoggedIn(frame, *ui.session);
-        ASSERT_TRUE(test::showActive(frame));
-    }
-
     test::UiSession ui;
     shell::ui::MainFrame frame{ui.translator};
     DesktopWindows desktop{*ui.session, frame, assign::RuleTexts{}};
@@ -125,7 +77,7 @@ void tagAdministrator(QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Browse Users - Multiple Select");
     auto* list = dialog.findChild<views::ui::ListWindow*>();
     ASSERT_NE(list, nullptr);
-    const std::vector<std::string> names = firstColumn(*list, 1);
+    const std::vector<std::string> names = columnOf(*list, 1);
     const auto at = std::find(names.begin(), names.end(), std::string(shell::kFirstUserName));
     ASSERT_NE(at, names.end());
     const QModelIndex cell = list->pageModel()->index(static_cast<int>(at - names.begin()), 1);
@@ -164,8 +116,7 @@ void fillUserForm(QDialog& dialog) {
 }
 
 TEST_F(UserAdminTest, AnAdministratorAddsAUserWhoThenSeesOnlyWhatTheRulesAllow) {
-    logIn(QString::fromLatin1(shell::kFirstUserName.data()),
-          QString::fromLatin1(shell::kFirstUserPassword.data()));
+    test::logInFirstUser(frame, *ui.session);
     ASSERT_FALSE(HasFatalFailure());
     desktop.connectFrame();
     ASSERT_TRUE(frame.action(frame::kAddEditUsers)->isEnabled());
@@ -175,12 +126,12 @@ TEST_F(UserAdminTest, AnAdministratorAddsAUserWhoThenSeesOnlyWhatTheRulesAllow) 
     ASSERT_EQ(children.size(), 1);
     auto* users = qobject_cast<views::ui::ListWindow*>(children.front()->widget());
     ASSERT_NE(users, nullptr);
-    EXPECT_EQ(firstColumn(*users),
+    EXPECT_EQ(columnOf(*users),
               (std::vector<std::string>{std::string(shell::kFirstUserName), "OSCAR"}));
     onNextModal(fillUserForm);
     QTest::mouseClick(actionButton(*users, "Insert"), Qt::LeftButton);
     ASSERT_FALSE(HasFailure()) << (ui.prompter.shown.empty() ? "" : ui.prompter.shown.back().text);
-    EXPECT_EQ(firstColumn(*users),
+    EXPECT_EQ(columnOf(*users),
               (std::vector<std::string>{std::string(shell::kFirstUserName), "KIM", "OSCAR"}));
     User kim;
     kim.UserName = "KIM";
@@ -189,7 +140,7 @@ TEST_F(UserAdminTest, AnAdministratorAddsAUserWhoThenSeesOnlyWhatTheRulesAllow) 
     frame.mdiArea()->closeAllSubWindows();
 
     // Log out, and the new user logs in.
-    logIn(QStringLiteral("kim"), QStringLiteral("kim-pass"));
+    test::logIn(frame, *ui.session, QStringLiteral("kim"), QStringLiteral("kim-pass"));
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ui.session->GlobalUser, "KIM");
     // The Users submenu holds Add/Edit Users and User Groups.
@@ -201,7 +152,7 @@ TEST_F(UserAdminTest, AnAdministratorAddsAUserWhoThenSeesOnlyWhatTheRulesAllow) 
     onNextModal([&](QDialog& dialog) {
         auto* list = dialog.findChild<views::ui::ListWindow*>();
         ASSERT_NE(list, nullptr);
-        assignable = firstColumn(*list);
+        assignable = columnOf(*list);
         dialog.reject();
     });
     desktop.windows().run(shell::WindowId::PeopleAssignable, *ui.session,

@@ -90,19 +90,6 @@ class WholeRoadTest : public ::testing::Test {
 
     void TearDown() override { frame.mdiArea()->closeAllSubWindows(); }
 
-    void logIn() {
-        ASSERT_TRUE(test::showActive(frame));
-        shell::ui::LoginDialog login(*ui.session, &frame);
-        ASSERT_TRUE(test::showActive(login));
-        typeText(QString::fromLatin1(shell::kFirstUserName.data()));
-        pressKey(Qt::Key_Tab);
-        typeText(QString::fromLatin1(shell::kFirstUserPassword.data()));
-        pressKey(Qt::Key_Return);
-        ASSERT_EQ(login.result(), QDialog::Accepted);
-        shell::ui::showLoggedIn(frame, *ui.session);
-        ASSERT_TRUE(test::showActive(frame));
-    }
-
     std::optional<Person> storedPerson(const char* shortName) {
         Person p;
         p.ShortName = shortName;
@@ -159,7 +146,7 @@ void chooseSecondTuesday(QDialog& dialog) {
 }
 
 TEST_F(WholeRoadTest, PersonAssignmentRepeatAndConclude) {
-    logIn();
+    test::logInFirstUser(frame, *ui.session);
     ASSERT_FALSE(HasFatalFailure());
     desktop.connectFrame();
     const Long today = test::fixedToday();
