@@ -72,9 +72,8 @@ void ReminderForm::busy(bool on) const {
 // ---- Opening ---------------------------------------------------------------------------------
 
 bool ReminderForm::open() {
-    if (!tables_.open({TableId::Assignment, TableId::Reminder})) {
+    if (!run_.openTables(tables_, {TableId::Assignment, TableId::Reminder})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     switch (run_.action()) {

@@ -56,9 +56,8 @@ const Anniversary& AnniversaryFormPresenter::anniversary() const {
 }
 
 bool AnniversaryFormPresenter::open() {
-    if (!tables_.open({TableId::Anniversary})) {
+    if (!run_.openTables(tables_, {TableId::Anniversary})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     switch (run_.action()) {

@@ -86,9 +86,8 @@ std::string GroupListFormPresenter::createdBy() const {
 }
 
 bool GroupListFormPresenter::open() {
-    if (!tables_.open({TableId::GroupName, TableId::GroupPeople})) {
+    if (!run_.openTables(tables_, {TableId::GroupName, TableId::GroupPeople})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     switch (run_.action()) {

@@ -154,10 +154,10 @@ const Person& PersonFormPresenter::person() const {
 // ---- Opening ----
 
 bool PersonFormPresenter::open() {
-    if (!tables_.open({TableId::People, TableId::Anniversary, TableId::PeoUser,
-                       TableId::GroupPeople, TableId::Assignment, TableId::SystemPref})) {
+    if (!run_.openTables(
+            tables_, {TableId::People, TableId::Anniversary, TableId::PeoUser, TableId::GroupPeople,
+                      TableId::Assignment, TableId::SystemPref})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     if (!readSettings()) return false;

@@ -36,13 +36,11 @@ UpcomingAnniversariesPresenter::UpcomingAnniversariesPresenter(shell::Session& s
 }
 
 bool UpcomingAnniversariesPresenter::open() {
-    if (!tables_.open(
-            {TableId::Anniversary, TableId::People, TableId::UserAssgn, TableId::SystemPref})) {
-        programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
-        return false;
-    }
-    return true;
+    if (run_.openTables(tables_, {TableId::Anniversary, TableId::People, TableId::UserAssgn,
+                                  TableId::SystemPref}))
+        return true;
+    programEnded_ = true;
+    return false;
 }
 
 void UpcomingAnniversariesPresenter::setEndDate(Long day) {

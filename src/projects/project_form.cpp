@@ -112,10 +112,9 @@ const Project& ProjectFormPresenter::project() const {
 }
 
 bool ProjectFormPresenter::open() {
-    if (!tables_.open({TableId::Project, TableId::ProjAssgn, TableId::ProjUser, TableId::Assignment,
-                       TableId::Reminder, TableId::UserPref})) {
+    if (!run_.openTables(tables_, {TableId::Project, TableId::ProjAssgn, TableId::ProjUser,
+                                   TableId::Assignment, TableId::Reminder, TableId::UserPref})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     switch (run_.action()) {

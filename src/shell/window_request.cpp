@@ -2,6 +2,8 @@
 // ended, so a navigation button whose save failed leaves the form open and the list where it is.
 #include "shell/window_request.h"
 
+#include "shell/window_tables.h"
+
 namespace tp::shell {
 
 bool FormRun::mayDiscard(bool changed, shell::StandardWarnings& warnings) {
@@ -19,6 +21,12 @@ WindowResult FormRun::leaveFor(Navigation navigation, const std::function<Window
     const WindowResult result = ok();
     if (ended()) navigation_ = navigation;
     return result;
+}
+
+bool FormRun::openTables(WindowTables& tables, std::initializer_list<store::TableId> ids) {
+    if (tables.open(ids)) return true;
+    end(WindowResult::Cancelled);
+    return false;
 }
 
 WindowOutcome FormRun::outcome(const store::Position& current) const {

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "shell/warnings.h"
 #include "store/records.h"
 #include "store/row.h"
 
 namespace tp::shell {
+
+class WindowTables;
 
 // What a window is asked to do (the numbers are the program-wide request values).
 enum class RequestedAction : Long { None = 0, Insert = 1, Change = 2, Delete = 3, Select = 4 };
@@ -91,6 +94,10 @@ class FormRun {
                              const std::function<WindowResult()>& discard = {});
     // Runs OK for a navigation button: when OK ended the window, its outcome carries the movement.
     WindowResult leaveFor(Navigation navigation, const std::function<WindowResult()>& ok);
+
+    // Opens the window's tables. When they cannot be had the open routine has ended the program:
+    // the window ends Cancelled and the call returns false.
+    bool openTables(WindowTables& tables, std::initializer_list<store::TableId> ids);
 
     // The outcome, given the position of the record the window holds now.
     WindowOutcome outcome(const store::Position& current) const;

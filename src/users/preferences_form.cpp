@@ -96,10 +96,9 @@ shell::WindowOutcome PreferencesForm::outcome() const {
 }
 
 bool PreferencesForm::open() {
-    if (!tables_.open({TableId::UserPref, TableId::People, TableId::PeoUser, TableId::UserAssgn,
-                       TableId::SystemPref})) {
+    if (!run_.openTables(tables_, {TableId::UserPref, TableId::People, TableId::PeoUser,
+                                   TableId::UserAssgn, TableId::SystemPref})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     if (const Error e = shell::readSettingsRecord(s_.store, s_.buffers.of<SystemPref>())) {

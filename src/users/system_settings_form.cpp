@@ -61,9 +61,8 @@ bool SystemSettingsForm::open() {
         run_.end(WindowResult::Cancelled);
         return false;
     }
-    if (!tables_.open({store::TableId::SystemPref})) {
+    if (!run_.openTables(tables_, {store::TableId::SystemPref})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     Error e = shell::readSettingsRecord(s_.store, buffer());

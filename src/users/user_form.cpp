@@ -87,12 +87,11 @@ shell::WindowOutcome UserForm::outcome() const {
 }
 
 bool UserForm::open() {
-    if (!tables_.open({TableId::Users, TableId::People, TableId::UserPref, TableId::UserAssgn,
-                       TableId::UserView, TableId::UserGroups, TableId::UsGrpUsers,
-                       TableId::GroupPeople, TableId::Anniversary, TableId::PeoUser,
-                       TableId::Assignment})) {
+    if (!run_.openTables(tables_, {TableId::Users, TableId::People, TableId::UserPref,
+                                   TableId::UserAssgn, TableId::UserView, TableId::UserGroups,
+                                   TableId::UsGrpUsers, TableId::GroupPeople, TableId::Anniversary,
+                                   TableId::PeoUser, TableId::Assignment})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     switch (run_.action()) {

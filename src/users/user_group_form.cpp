@@ -63,9 +63,8 @@ shell::WindowOutcome UserGroupForm::outcome() const {
 }
 
 bool UserGroupForm::open() {
-    if (!tables_.open({TableId::UserGroups, TableId::UsGrpUsers})) {
+    if (!run_.openTables(tables_, {TableId::UserGroups, TableId::UsGrpUsers})) {
         programEnded_ = true;
-        run_.end(WindowResult::Cancelled);
         return false;
     }
     switch (run_.action()) {

@@ -9,6 +9,7 @@
 #include "people/key_range.h"
 #include "store/casefold.h"
 #include "users/access.h"
+#include "views/list_presenter.h"
 
 namespace tp::views {
 
@@ -176,6 +177,22 @@ std::vector<Slice> memberSlices(PageModel& model, const std::string& personPath,
         slices.push_back({personPath, {name}});
     }
     return slices;
+}
+
+bool chooseSubject(ListPresenter& list, ViewScope scope, ViewSelector& selector,
+                   shell::Windows& windows, std::string_view typed, bool always) {
+    shell::Session& s = list.session();
+    const bool chosen = scope == ViewScope::Group
+                            ? chooseGroup(s, windows, typed, always, selector)
+                            : choosePerson(s, windows, typed, always, selector);
+    if (chosen) list.refresh();
+    return chosen;
+}
+
+bool lookUpDay(ListPresenter& list, shell::Windows& windows, const std::function<void(Long)>& set) {
+    const std::optional<Long> day = shell::lookUpDate(list.session(), windows);
+    if (day) set(*day);
+    return day.has_value();
 }
 
 }  // namespace tp::views

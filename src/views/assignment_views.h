@@ -17,6 +17,8 @@
 
 namespace tp::views {
 
+class ListPresenter;
+
 enum class ViewScope { General, Person, Group };
 
 // The value slots of the assignment fields the record checks read (no record is built per row).
@@ -53,6 +55,15 @@ bool choosePerson(shell::Session& session, shell::Windows& windows, std::string_
 // window; the chosen group list's members are read into the selector.
 bool chooseGroup(shell::Session& session, shell::Windows& windows, std::string_view typed,
                  bool always, ViewSelector& selector);
+
+// The chooser of a Person or Group window (by `scope`), run for the entry accepted with `typed`,
+// given the focus (`always` false) or for the "..." button (`always` true); the list is read again
+// when the choice changed. True then.
+bool chooseSubject(ListPresenter& list, ViewScope scope, ViewSelector& selector,
+                   shell::Windows& windows, std::string_view typed, bool always);
+// "Cal" beside a date option: the calendar's date is handed to `set` (which reads the list
+// again); false when the calendar was cancelled.
+bool lookUpDay(ListPresenter& list, shell::Windows& windows, const std::function<void(Long)>& set);
 
 // The rights step of the views' record checks: accepted when the user sees the assignment
 // (users::seesAssignmentListed); otherwise, in a Person window only, when the assignment's person

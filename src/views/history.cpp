@@ -220,24 +220,15 @@ void HistoryView::setEnd(Long day) {
 }
 
 bool HistoryView::lookUpStart(shell::Windows& windows) {
-    const std::optional<Long> day = shell::lookUpDate(presenter->session(), windows);
-    if (day) setStart(*day);
-    return day.has_value();
+    return lookUpDay(*presenter, windows, [this](Long day) { setStart(day); });
 }
 
 bool HistoryView::lookUpEnd(shell::Windows& windows) {
-    const std::optional<Long> day = shell::lookUpDate(presenter->session(), windows);
-    if (day) setEnd(*day);
-    return day.has_value();
+    return lookUpDay(*presenter, windows, [this](Long day) { setEnd(day); });
 }
 
 bool HistoryView::choose(shell::Windows& windows, std::string_view typed, bool always) {
-    shell::Session& s = presenter->session();
-    const bool chosen = state->scope == ViewScope::Group
-                            ? chooseGroup(s, windows, typed, always, state->selector)
-                            : choosePerson(s, windows, typed, always, state->selector);
-    if (chosen) presenter->refresh();
-    return chosen;
+    return chooseSubject(*presenter, state->scope, state->selector, windows, typed, always);
 }
 
 HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows& windows,

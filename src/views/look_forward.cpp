@@ -178,18 +178,11 @@ void LookForwardView::setEndDate(Long day) {
 }
 
 bool LookForwardView::lookUpEndDate(shell::Windows& windows) {
-    const std::optional<Long> day = shell::lookUpDate(presenter->session(), windows);
-    if (day) setEndDate(*day);
-    return day.has_value();
+    return lookUpDay(*presenter, windows, [this](Long day) { setEndDate(day); });
 }
 
 bool LookForwardView::choose(shell::Windows& windows, std::string_view typed, bool always) {
-    shell::Session& s = presenter->session();
-    const bool chosen = state->scope == ViewScope::Group
-                            ? chooseGroup(s, windows, typed, always, state->selector)
-                            : choosePerson(s, windows, typed, always, state->selector);
-    if (chosen) presenter->refresh();
-    return chosen;
+    return chooseSubject(*presenter, state->scope, state->selector, windows, typed, always);
 }
 
 LookForwardView makeLookForward(ViewScope scope, shell::Session& session, shell::Windows& windows,

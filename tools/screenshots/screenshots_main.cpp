@@ -1,8 +1,9 @@
-// Makes the window pictures of docs/screenshots (person form, people list, assignment form, Repeat
-// window, Assignments Due Now): a new data folder in a temporary configuration folder, filled with
-// a few people and assignments through the store, then the desktop program's own frame and table
-// of windows, each window opened the way the program opens it, grabbed to PNG and closed. The clock
-// is fixed, so the pictures come out the same on every run. Usage: tp_screenshots <output folder>.
+// Makes the window pictures of docs/screenshots (forms, lists, user administration, group lists,
+// Look Forward, History, group assignment, reports): a new data folder in a temporary configuration
+// folder, filled with a few people and assignments through the store, then the desktop program's
+// own frame and table of windows, each window opened the way the program opens it, grabbed to PNG
+// and closed. The clock is fixed, so the pictures come out the same on every run. Usage:
+// tp_screenshots <output folder>.
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ui/desktop_windows.h"
@@ -472,10 +474,45 @@ bool addReportSamples(store::Store& store) {
     if (!added(office)) return false;
     for (Long a : {1, 2, 3})
         if (!added(ProjAssgn{office.Name, office.ProjNumber, a, kUser})) return false;
+    // Three assignments concluded in the last weeks, for History.
+    const std::tuple<Long, const char*, const char*, Long, int> concluded[] = {
+        {20, "Send the quarterly VAT return", "Anna", 3, 9},
+        {21, "Replace the meeting room projector", "Erik", 6, 5},
+        {22, "Sign the cleaning contract", "Dana", 5, 2},
+    };
+    for (const auto& [number, name, person, personNumber, daysAgo] : concluded) {
+        Assignment a;
+        a.AssignNumber = number;
+        a.Name = name;
+        a.Person = person;
+        a.PersonNumber = personNumber;
+        a.UserName = kUser;
+        a.Priority = 3;
+        a.AssignedDate = kToday - 30;
+        a.DueDate = kToday - daysAgo - 1;
+        a.CloseDate = kToday - daysAgo;
+        a.RepeatType = "No Repeats";
+        if (!added(a)) return false;
+    }
     if (!added(GroupList{"Finance team", 1, kUser})) return false;
     for (const auto& [name, number] : {std::pair{"Anna", 3}, std::pair{"Farah", 7}})
         if (!added(GroupPeople{"Finance team", 1, name, number})) return false;
     return true;
+}
+
+// The group lists and the group list form, Look Forward and History (General), and the group
+// assignment form.
+void shootGroupsAndViews(Shooter& shoot, shell::ui::MainFrame& main, shell::Session& session,
+                         app::ui::DesktopWindows& desktop) {
+    shoot.child(main, frame::kGroupLists, {420, 260}, "group-lists.png");
+    if (loadForChange(session, "GROUPNAME_KEY", GroupList{"Finance team", 0, {}}))
+        shoot.modal("group-list-form.png", [&] {
+            desktop.windows().run(WindowId::GroupListForm, session, changeOf<GroupList>(session));
+        });
+    shoot.child(main, frame::kLookForwardGeneral, {900, 360}, "look-forward.png");
+    shoot.child(main, frame::kHistoryGeneral, {900, 360}, "history.png");
+    shoot.modal("group-assignment.png",
+                [&] { main.action(frame::kAddAssignmentGroup)->trigger(); });
 }
 
 // Lays a report out as the program does and returns its pages (none when it fails).
@@ -656,6 +693,7 @@ int main(int argc, char** argv) {
         });
     }
 
+    shootGroupsAndViews(shoot, main, session, desktop);
     fs::create_directories(out / "reports", ec);
     shootReports(shoot, out, session, main);
 

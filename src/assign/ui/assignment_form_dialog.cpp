@@ -34,21 +34,13 @@
 namespace tp::assign::ui {
 
 using shell::WindowResult;
+using shell::ui::formButton;
 using shell::ui::longDateText;
 using shell::ui::shortDateText;
 using shell::ui::toQString;
 using shell::ui::toStdString;
 
 namespace {
-
-QPushButton* button(const std::string& text, const std::string& tip, const char* name,
-                    QWidget* parent) {
-    auto* b = new QPushButton(toQString(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!tip.empty()) b->setToolTip(toQString(tip));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* prompt(const std::string& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(toQString(text), parent);
@@ -191,12 +183,12 @@ QWidget* AssignmentFormDialog::buildGeneral() {
     due_ = new QLineEdit(page);
     due_->setObjectName(QStringLiteral("due"));
     due_->setToolTip(toQString(t.dueTip));
-    calendar_ = button(t.calendar, t.calendarTip, "calendar", page);
+    calendar_ = formButton(t.calendar, t.calendarTip, "calendar", page);
     grid->addWidget(fieldLabel(FormField::DueDate, t.dueLabel, due_, page), 3, 0);
     grid->addWidget(due_, 3, 1);
     grid->addWidget(calendar_, 3, 2);
 
-    repeating_ = button(t.repeating, t.repeatingTip, "repeating", page);
+    repeating_ = formButton(t.repeating, t.repeatingTip, "repeating", page);
     repeat_ = display(t.repeatTip, "repeatDescription", page);
     grid->addWidget(repeating_, 4, 1, Qt::AlignLeft);
     grid->addWidget(repeat_, 4, 2, 1, 2);
@@ -236,8 +228,8 @@ QWidget* AssignmentFormDialog::buildProjects() {
     projects_->setToolTip(toQString(t.projectsTabTip));
     layout->addWidget(projects_);
     auto* row = new QHBoxLayout;
-    addProject_ = button(t.addToProject, {}, "addToProject", page);
-    deleteProject_ = button(t.deleteFromProject, {}, "deleteFromProject", page);
+    addProject_ = formButton(t.addToProject, {}, "addToProject", page);
+    deleteProject_ = formButton(t.deleteFromProject, {}, "deleteFromProject", page);
     row->addWidget(addProject_);
     row->addWidget(deleteProject_);
     row->addStretch();
@@ -252,9 +244,9 @@ QWidget* AssignmentFormDialog::buildReminders() {
     reminders_ = list({t.dateColumn, t.noteColumn, t.assignNumberColumn}, "reminders", page);
     layout->addWidget(reminders_);
     auto* row = new QHBoxLayout;
-    insertReminder_ = button(t.insertReminder, {}, "insertReminder", page);
-    changeReminder_ = button(t.changeReminder, {}, "changeReminder", page);
-    deleteReminder_ = button(t.deleteReminder, {}, "deleteReminder", page);
+    insertReminder_ = formButton(t.insertReminder, {}, "insertReminder", page);
+    changeReminder_ = formButton(t.changeReminder, {}, "changeReminder", page);
+    deleteReminder_ = formButton(t.deleteReminder, {}, "deleteReminder", page);
     row->addWidget(insertReminder_);
     row->addWidget(changeReminder_);
     row->addWidget(deleteReminder_);
@@ -266,14 +258,14 @@ QWidget* AssignmentFormDialog::buildReminders() {
 void AssignmentFormDialog::buildButtons(QBoxLayout* layout) {
     const FormTexts& t = presenter_.texts();
     auto* row = new QHBoxLayout;
-    ok_ = button(t.ok, {}, "ok", this);
+    ok_ = formButton(t.ok, {}, "ok", this);
     ok_->setDefault(true);
-    cancel_ = button(t.cancel, {}, "cancel", this);
+    cancel_ = formButton(t.cancel, {}, "cancel", this);
     help_ = shell::ui::helpButton(t.help, this);
-    duplicate_ = button(t.duplicate, t.duplicateTip, "duplicate", this);
-    print_ = button(t.print, t.printTip, "print", this);
-    textFile_ = button(t.textFile, t.textFileTip, "textFile", this);
-    conclude_ = button(t.conclude, t.concludeTip, "conclude", this);
+    duplicate_ = formButton(t.duplicate, t.duplicateTip, "duplicate", this);
+    print_ = formButton(t.print, t.printTip, "print", this);
+    textFile_ = formButton(t.textFile, t.textFileTip, "textFile", this);
+    conclude_ = formButton(t.conclude, t.concludeTip, "conclude", this);
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     ditto_ = shell::ui::recallKeys(

@@ -26,20 +26,12 @@
 
 namespace tp::assign::ui {
 
+using shell::ui::formButton;
 using shell::ui::longDateText;
 using shell::ui::toQString;
 using shell::ui::toStdString;
 
 namespace {
-
-QPushButton* button(const std::string& text, const std::string& tip, const char* name,
-                    QWidget* parent) {
-    auto* b = new QPushButton(toQString(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!tip.empty()) b->setToolTip(toQString(tip));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QTreeWidget* list(const QStringList& headers, const char* name, QWidget* parent) {
     auto* tree = new QTreeWidget(parent);
@@ -84,9 +76,9 @@ GroupAssignmentDialog::GroupAssignmentDialog(shell::Session& session, FormServic
     missingHint_->setObjectName(QStringLiteral("missingHint"));
     missingHint_->setTextFormat(Qt::PlainText);
     buttons->addWidget(missingHint_, 1);
-    ok_ = button(t.ok, {}, "ok", this);
+    ok_ = formButton(t.ok, {}, "ok", this);
     ok_->setDefault(true);
-    QPushButton* cancel = button(t.cancel, {}, "cancel", this);
+    QPushButton* cancel = formButton(t.cancel, {}, "cancel", this);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel);
     buttons->addWidget(shell::ui::helpButton(t.help, this));
@@ -143,7 +135,7 @@ QWidget* GroupAssignmentDialog::buildGeneral() {
     group_->setObjectName(QStringLiteral("group"));
     group_->setReadOnly(true);
     group_->setToolTip(toQString(g.groupTip));
-    chooseGroup_ = button("...", g.lookUpTip, "chooseGroup", groupRow);
+    chooseGroup_ = formButton("...", g.lookUpTip, "chooseGroup", groupRow);
     groupLayout->addWidget(group_);
     groupLayout->addWidget(chooseGroup_);
     shell::ui::addLabelledRow(form, g.groupLabel, groupRow, page, group_);
@@ -164,7 +156,7 @@ QWidget* GroupAssignmentDialog::buildGeneral() {
     due_ = d.entry;
     calendar_ = d.calendar;
     shell::ui::addLabelledRow(form, t.dueLabel, d.row, page, due_);
-    repeating_ = button(t.repeating, t.repeatingTip, "repeating", page);
+    repeating_ = formButton(t.repeating, t.repeatingTip, "repeating", page);
     repeat_ = new QLabel(page);
     repeat_->setObjectName(QStringLiteral("repeat"));
     form->addRow(repeating_, repeat_);
@@ -184,8 +176,8 @@ QWidget* GroupAssignmentDialog::buildLists() {
         list({toQString(g.projectsColumn), toQString(g.numberColumn)}, "projects", projectsPage);
     pl->addWidget(projects_);
     auto* pb = new QHBoxLayout;
-    addProject_ = button(t.addToProject, {}, "addProject", projectsPage);
-    deleteProject_ = button(t.deleteFromProject, {}, "deleteProject", projectsPage);
+    addProject_ = formButton(t.addToProject, {}, "addProject", projectsPage);
+    deleteProject_ = formButton(t.deleteFromProject, {}, "deleteProject", projectsPage);
     pb->addWidget(addProject_);
     pb->addWidget(deleteProject_);
     pb->addStretch();
@@ -207,9 +199,9 @@ QWidget* GroupAssignmentDialog::buildLists() {
         list({toQString(t.dateColumn), toQString(t.noteColumn)}, "reminders", remindersPage);
     rl->addWidget(reminders_);
     auto* rb = new QHBoxLayout;
-    insertReminder_ = button(t.insertReminder, {}, "insertReminder", remindersPage);
-    changeReminder_ = button(t.changeReminder, {}, "changeReminder", remindersPage);
-    deleteReminder_ = button(t.deleteReminder, {}, "deleteReminder", remindersPage);
+    insertReminder_ = formButton(t.insertReminder, {}, "insertReminder", remindersPage);
+    changeReminder_ = formButton(t.changeReminder, {}, "changeReminder", remindersPage);
+    deleteReminder_ = formButton(t.deleteReminder, {}, "deleteReminder", remindersPage);
     rb->addWidget(insertReminder_);
     rb->addWidget(changeReminder_);
     rb->addWidget(deleteReminder_);

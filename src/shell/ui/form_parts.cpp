@@ -29,6 +29,15 @@ QDate toQDate(Long day) {
 
 }  // namespace
 
+QPushButton* formButton(std::string_view text, std::string_view tip, const char* objectName,
+                        QWidget* parent) {
+    auto* b = new QPushButton(shell::ui::toQString(text), parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    if (!tip.empty()) b->setToolTip(shell::ui::toQString(tip));
+    b->setAutoDefault(false);
+    return b;
+}
+
 QPushButton* helpButton(std::string_view text, QWidget* parent) {
     auto* button = new QPushButton(shell::ui::toQString(text), parent);
     button->setObjectName(QStringLiteral("help"));

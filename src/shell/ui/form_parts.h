@@ -25,6 +25,10 @@ namespace tp::shell::ui {
 // A push button that opens the help topic of the window it is in (the help desk answers it like
 // F1). Never the default button.
 QPushButton* helpButton(std::string_view text, QWidget* parent);
+// A form's push button named `objectName` with its tip (none when empty); never the default
+// button, so Enter in an entry stays with OK.
+QPushButton* formButton(std::string_view text, std::string_view tip, const char* objectName,
+                        QWidget* parent);
 
 QString shortDateText(Long day);
 QString longDateText(Long day);

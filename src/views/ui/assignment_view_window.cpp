@@ -138,6 +138,32 @@ QLineEdit* addSelector(ListWindow* window, OptionKeys* keys, const shell::Sessio
     return entry;
 }
 
+// The selector of a Person or Group window over its view's chooser; none in a General window.
+template <class View>
+QLineEdit* addViewSelector(ListWindow* window, OptionKeys* keys, const shell::Session& s,
+                           const std::shared_ptr<View>& view, shell::Windows& windows,
+                           bool history) {
+    if (view->state->scope == ViewScope::General) return nullptr;
+    return addSelector(
+        window, keys, s, view->state->scope, history,
+        [view, &windows](std::string_view typed, bool always) {
+            return view->choose(windows, typed, always);
+        },
+        [view] {
+            const ViewSelector& sel = view->state->selector;
+            return view->state->scope == ViewScope::Group ? sel.groupName : sel.person;
+        });
+}
+
+// The selector comes first in the tab order and has the focus as the window opens, so the choice
+// is asked for at once.
+void focusSelector(QLineEdit* selector, QWidget* next, OptionKeys* keys) {
+    if (!selector) return;
+    QWidget::setTabOrder(selector, next);
+    selector->setFocus(Qt::OtherFocusReason);
+    QMetaObject::invokeMethod(keys, keys->onFocus, Qt::QueuedConnection);
+}
+
 QCheckBox* addCheck(ListWindow* window, QHBoxLayout* row, const shell::Session& s, const char* text,
                     const char* tip, const char* name, bool checked,
                     const std::function<void(bool)>& toggled) {
@@ -183,17 +209,7 @@ void buildLookForward(ListWindow* window, std::shared_ptr<LookForwardView> view,
     const shell::Session& s = window->presenter().session();
     auto* keys = new OptionKeys(window, window);
     LookForwardState& st = *view->state;
-    QLineEdit* selector = nullptr;
-    if (st.scope != ViewScope::General)
-        selector = addSelector(
-            window, keys, s, st.scope, false,
-            [view, &windows](std::string_view typed, bool always) {
-                return view->choose(windows, typed, always);
-            },
-            [view] {
-                const ViewSelector& sel = view->state->selector;
-                return view->state->scope == ViewScope::Group ? sel.groupName : sel.person;
-            });
+    QLineEdit* selector = addViewSelector(window, keys, s, view, windows, false);
     QHBoxLayout* row = optionRow(window);
     row->addWidget(label(s, kInclude, window));
     QCheckBox* secondary = addCheck(window, row, s, kSecondary, kSecondaryTip, "secondary",
@@ -206,29 +222,14 @@ void buildLookForward(ListWindow* window, std::shared_ptr<LookForwardView> view,
         [view, &windows] { view->lookUpEndDate(windows); });
     row->addStretch();
     QWidget::setTabOrder(end, window->tabBar());
-    if (selector) {
-        QWidget::setTabOrder(selector, secondary);
-        selector->setFocus(Qt::OtherFocusReason);
-        // The entry has the focus as the window opens: the choice is asked for at once.
-        QMetaObject::invokeMethod(keys, keys->onFocus, Qt::QueuedConnection);
-    }
+    focusSelector(selector, secondary, keys);
 }
 
 void buildHistory(ListWindow* window, std::shared_ptr<HistoryView> view, shell::Windows& windows) {
     const shell::Session& s = window->presenter().session();
     auto* keys = new OptionKeys(window, window);
     HistoryState& st = *view->state;
-    QLineEdit* selector = nullptr;
-    if (st.scope != ViewScope::General)
-        selector = addSelector(
-            window, keys, s, st.scope, true,
-            [view, &windows](std::string_view typed, bool always) {
-                return view->choose(windows, typed, always);
-            },
-            [view] {
-                const ViewSelector& sel = view->state->selector;
-                return view->state->scope == ViewScope::Group ? sel.groupName : sel.person;
-            });
+    QLineEdit* selector = addViewSelector(window, keys, s, view, windows, true);
     QHBoxLayout* row = optionRow(window);
     QCheckBox* secondary =
         addCheck(window, row, s, kIncludeSecondary, kSecondaryTip, "includeSecondary",
@@ -242,12 +243,7 @@ void buildHistory(ListWindow* window, std::shared_ptr<HistoryView> view, shell::
         [view](Long day) { view->setEnd(day); }, [view, &windows] { view->lookUpEnd(windows); });
     row->addStretch();
     QWidget::setTabOrder(end, window->tabBar());
-    if (selector) {
-        QWidget::setTabOrder(selector, secondary);
-        selector->setFocus(Qt::OtherFocusReason);
-        // The entry has the focus as the window opens: the choice is asked for at once.
-        QMetaObject::invokeMethod(keys, keys->onFocus, Qt::QueuedConnection);
-    }
+    focusSelector(selector, secondary, keys);
 }
 
 }  // namespace
