@@ -510,6 +510,15 @@ void shootGroupsAndViews(Shooter& shoot, shell::ui::MainFrame& main, shell::Sess
             desktop.windows().run(WindowId::GroupListForm, session, changeOf<GroupList>(session));
         });
     shoot.child(main, frame::kLookForwardGeneral, {900, 360}, "look-forward.png");
+    // History lists nothing until its period is set: the last month, as the user left it.
+    UserPref prefs;
+    prefs.UserName = kUser;
+    store::Stamp stamp;
+    if (!session.store.get("USERNAME_KEY", prefs, &stamp)) {
+        prefs.HistStartDate = kToday - 30;
+        prefs.HistEndDate = kToday;
+        session.store.put(prefs, stamp);
+    }
     shoot.child(main, frame::kHistoryGeneral, {900, 360}, "history.png");
     shoot.modal("group-assignment.png",
                 [&] { main.action(frame::kAddAssignmentGroup)->trigger(); });
