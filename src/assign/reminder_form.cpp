@@ -35,7 +35,7 @@ ReminderForm::ReminderForm(shell::Session& session, const shell::WindowRequest& 
       options_(std::move(options)),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     ReminderFormTexts& t = texts_;
     t.title = tr.translate("Reminder Information");
@@ -51,10 +51,6 @@ ReminderForm::ReminderForm(shell::Session& session, const shell::WindowRequest& 
     t.ok = tr.translate("OK");
     t.cancel = tr.translate("Cancel");
     t.help = tr.translate("Help");
-}
-
-shell::RecordBuffer<Reminder>& ReminderForm::buffer() const {
-    return s_.buffers.of<Reminder>();
 }
 
 const Reminder& ReminderForm::reminder() const {
@@ -140,10 +136,6 @@ WindowResult ReminderForm::ok(shell::Navigation then) {
         if (run_.ended()) return run_.result();
         return request() == RequestedAction::Insert ? saveInsert() : saveChange();
     });
-}
-
-shell::WindowOutcome ReminderForm::outcome() const {
-    return run_.outcome(buffer().stamp.pos);
 }
 
 // The reminder of an Insert exists since the window opened: saving writes over it.

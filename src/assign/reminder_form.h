@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "shell/recall.h"
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -96,11 +97,11 @@ class ReminderForm {
 
     // How the form ended: None while it is open.
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const;
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<Reminder>& buffer() const;
+    shell::RecordBuffer<Reminder>& buffer() const { return run_.buffer(); }
     bool openInsert();
     shell::WindowResult saveInsert();
     shell::WindowResult saveChange();
@@ -117,7 +118,7 @@ class ReminderForm {
     // are measured against and the old values of the next write.
     Reminder saved_;
     shell::Recall<Reminder> recall_;
-    shell::FormRun run_;
+    shell::RecordFormRun<Reminder> run_;
     bool programEnded_ = false;
 };
 

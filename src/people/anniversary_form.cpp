@@ -32,7 +32,7 @@ AnniversaryFormPresenter::AnniversaryFormPresenter(shell::Session& session,
       windows_(windows),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     texts_.title = tr.translate("Anniversary Information");
     texts_.personLabel = tr.translate("Person:");
@@ -45,10 +45,6 @@ AnniversaryFormPresenter::AnniversaryFormPresenter(shell::Session& session,
     texts_.cancel = tr.translate("Cancel");
     texts_.ok = tr.translate("OK");
     texts_.help = tr.translate("Help");
-}
-
-shell::RecordBuffer<Anniversary>& AnniversaryFormPresenter::buffer() const {
-    return s_.buffers.of<Anniversary>();
 }
 
 const Anniversary& AnniversaryFormPresenter::anniversary() const {

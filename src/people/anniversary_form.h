@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -50,11 +51,11 @@ class AnniversaryFormPresenter {
     shell::WindowResult ok();
     shell::WindowResult cancel();
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const { return run_.outcome(buffer().stamp.pos); }
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<Anniversary>& buffer() const;
+    shell::RecordBuffer<Anniversary>& buffer() const { return run_.buffer(); }
     void duplicate();
 
     shell::Session& s_;
@@ -64,7 +65,7 @@ class AnniversaryFormPresenter {
     AnniversaryFormTexts texts_;
     Anniversary opened_;  // as the form opened
     Anniversary stored_;  // as last read from the store: the old values of a change
-    shell::FormRun run_;
+    shell::RecordFormRun<Anniversary> run_;
     bool programEnded_ = false;
 };
 

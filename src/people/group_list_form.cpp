@@ -45,7 +45,7 @@ GroupListFormPresenter::GroupListFormPresenter(shell::Session& session,
       windows_(windows),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     texts_.title = tr.translate("Update Group List");
     texts_.nameLabel = tr.translate("Group Name:");
@@ -62,10 +62,6 @@ GroupListFormPresenter::GroupListFormPresenter(shell::Session& session,
     texts_.cancel = tr.translate("Cancel");
     texts_.help = tr.translate("Help");
     texts_.createdBy = tr.translate("Created by:");
-}
-
-shell::RecordBuffer<GroupList>& GroupListFormPresenter::buffer() const {
-    return s_.buffers.of<GroupList>();
 }
 
 const GroupList& GroupListFormPresenter::groupList() const {
@@ -186,10 +182,6 @@ void GroupListFormPresenter::print() {
 
 bool GroupListFormPresenter::changed() const {
     return name() != openedName_ || members_ != openedMembers_;
-}
-
-shell::WindowOutcome GroupListFormPresenter::outcome() const {
-    return run_.outcome(buffer().stamp.pos);
 }
 
 WindowResult GroupListFormPresenter::ok() {

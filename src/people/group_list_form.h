@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -79,13 +80,13 @@ class GroupListFormPresenter {
     shell::WindowResult ok();
     shell::WindowResult cancel();
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const;
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     bool programEnded() const { return programEnded_; }
     // Set when the last OK was refused for the name: the view puts the focus there.
     bool nameRefused() const { return nameRefused_; }
 
   private:
-    shell::RecordBuffer<GroupList>& buffer() const;
+    shell::RecordBuffer<GroupList>& buffer() const { return run_.buffer(); }
     bool loadMembers();
     void sortMembers();
     bool changed() const;
@@ -100,7 +101,7 @@ class GroupListFormPresenter {
     store::Integrity integrity_;
     shell::WindowTables tables_;
     GroupListFormTexts texts_;
-    shell::FormRun run_;
+    shell::RecordFormRun<GroupList> run_;
     std::vector<GroupMember> members_;
     std::vector<GroupMember> openedMembers_;
     std::string openedName_;

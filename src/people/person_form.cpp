@@ -97,7 +97,7 @@ PersonFormPresenter::PersonFormPresenter(shell::Session& session,
       options_(std::move(options)),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     PersonFormTexts& t = texts_;
     t.title = tr.translate("Update PEOPLE");
@@ -141,10 +141,6 @@ PersonFormPresenter::PersonFormPresenter(shell::Session& session,
     t.ok = tr.translate("OK");
     t.cancel = tr.translate("Cancel");
     t.help = tr.translate("Help");
-}
-
-shell::RecordBuffer<Person>& PersonFormPresenter::buffer() const {
-    return s_.buffers.of<Person>();
 }
 
 const Person& PersonFormPresenter::person() const {

@@ -15,6 +15,7 @@
 #include "people/anniversaries.h"
 #include "people/dialler.h"
 #include "shell/recall.h"
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -146,12 +147,12 @@ class PersonFormPresenter {
     shell::WindowResult cancel();
 
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const { return run_.outcome(buffer().stamp.pos); }
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     PersonField focus() const { return PersonField::ShortName; }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<Person>& buffer() const;
+    shell::RecordBuffer<Person>& buffer() const { return run_.buffer(); }
     bool readSettings();
     bool reserveNumber();
     void deletePerson();
@@ -180,7 +181,7 @@ class PersonFormPresenter {
     std::vector<AnniversaryRow> anniversaries_;
     int current_ = -1;
     shell::Recall<Person> recall_;
-    shell::FormRun run_;
+    shell::RecordFormRun<Person> run_;
     bool programEnded_ = false;
 };
 

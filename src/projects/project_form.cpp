@@ -101,11 +101,7 @@ ProjectFormPresenter::ProjectFormPresenter(shell::Session& session,
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
       lookup_(session.store),
-      run_(request) {}
-
-shell::RecordBuffer<Project>& ProjectFormPresenter::buffer() const {
-    return s_.buffers.of<Project>();
-}
+      run_(session, request) {}
 
 const Project& ProjectFormPresenter::project() const {
     return buffer().record;

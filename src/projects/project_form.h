@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assign/conclude.h"
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -95,7 +96,7 @@ class ProjectFormPresenter {
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<Project>& buffer() const;
+    shell::RecordBuffer<Project>& buffer() const { return run_.buffer(); }
     void fill();
     bool reserve();
     void message(const char* english);
@@ -109,7 +110,7 @@ class ProjectFormPresenter {
     store::Integrity integrity_;
     shell::WindowTables tables_;
     users::StoreRightsLookup lookup_;
-    shell::FormRun run_;
+    shell::RecordFormRun<Project> run_;
     Project opened_;  // as stored when the form opened: the old values of a change
     int typeCode_ = 3;
     UserPref prefs_;

@@ -62,7 +62,7 @@ PreferencesForm::PreferencesForm(shell::Session& session, const shell::WindowReq
       windows_(windows),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     texts_.title = tr.translate("Update User Preferences");
     texts_.forLabel = tr.translate("For:");
@@ -83,16 +83,8 @@ PreferencesForm::PreferencesForm(shell::Session& session, const shell::WindowReq
     texts_.help = tr.translate("Help");
 }
 
-shell::RecordBuffer<UserPref>& PreferencesForm::buffer() const {
-    return s_.buffers.of<UserPref>();
-}
-
 const UserPref& PreferencesForm::preferences() const {
     return buffer().record;
-}
-
-shell::WindowOutcome PreferencesForm::outcome() const {
-    return run_.outcome(buffer().stamp.pos);
 }
 
 bool PreferencesForm::open() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -87,12 +88,12 @@ class PreferencesForm {
     shell::WindowResult ok();
     shell::WindowResult cancel();
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const;
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     PreferenceField focus() const { return focus_; }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<UserPref>& buffer() const;
+    shell::RecordBuffer<UserPref>& buffer() const { return run_.buffer(); }
     bool changed() const;
     bool personAccepted();
     shell::WindowResult saveChange();
@@ -103,7 +104,7 @@ class PreferencesForm {
     shell::WindowTables tables_;
     PreferencesTexts texts_;
     UserPref copy_;  // the record as shown when the form opened, or as last stored
-    shell::FormRun run_;
+    shell::RecordFormRun<UserPref> run_;
     PreferenceField focus_ = PreferenceField::Priority;
     bool programEnded_ = false;
 };

@@ -19,7 +19,7 @@ SystemSettingsForm::SystemSettingsForm(shell::Session& session, const shell::Win
     : s_(session),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     texts_.title = tr.translate("System Wide Settings");
     texts_.privatePeople = tr.translate("Private People Allowed");
@@ -39,16 +39,8 @@ SystemSettingsForm::SystemSettingsForm(shell::Session& session, const shell::Win
     texts_.help = tr.translate("Help");
 }
 
-shell::RecordBuffer<SystemPref>& SystemSettingsForm::buffer() const {
-    return s_.buffers.of<SystemPref>();
-}
-
 const SystemPref& SystemSettingsForm::settings() const {
     return buffer().record;
-}
-
-shell::WindowOutcome SystemSettingsForm::outcome() const {
-    return run_.outcome(buffer().stamp.pos);
 }
 
 bool SystemSettingsForm::open() {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_request.h"
 #include "shell/window_tables.h"
@@ -55,18 +56,18 @@ class SystemSettingsForm {
     shell::WindowResult ok();
     shell::WindowResult cancel();
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const;
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<SystemPref>& buffer() const;
+    shell::RecordBuffer<SystemPref>& buffer() const { return run_.buffer(); }
 
     shell::Session& s_;
     store::Integrity integrity_;
     shell::WindowTables tables_;
     SystemSettingsTexts texts_;
     SystemPref copy_;
-    shell::FormRun run_;
+    shell::RecordFormRun<SystemPref> run_;
     bool programEnded_ = false;
 };
 

@@ -30,7 +30,7 @@ UserForm::UserForm(shell::Session& session, const shell::WindowRequest& request,
       windows_(windows),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     UserFormTexts& t = texts_;
     t.title = tr.translate("Update User Information");
@@ -70,20 +70,12 @@ UserForm::UserForm(shell::Session& session, const shell::WindowRequest& request,
     t.help = tr.translate("Help");
 }
 
-shell::RecordBuffer<User>& UserForm::buffer() const {
-    return s_.buffers.of<User>();
-}
-
 const User& UserForm::user() const {
     return buffer().record;
 }
 
 const std::string& UserForm::changedBy() const {
     return user().ChangeName;
-}
-
-shell::WindowOutcome UserForm::outcome() const {
-    return run_.outcome(buffer().stamp.pos);
 }
 
 bool UserForm::open() {

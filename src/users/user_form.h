@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -106,12 +107,12 @@ class UserForm {
     shell::WindowResult ok();
     shell::WindowResult cancel();
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const;
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     UserField focus() const { return focus_; }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<User>& buffer() const;
+    shell::RecordBuffer<User>& buffer() const { return run_.buffer(); }
     bool changed() const;
     bool loadLists();
     // The members of a group chosen in the user-group list; false when none was chosen.
@@ -137,7 +138,7 @@ class UserForm {
     std::array<int, kRightsListCount> current_{-1, -1, -1, -1};
     std::string password_;
     std::string confirmation_;
-    shell::FormRun run_;
+    shell::RecordFormRun<User> run_;
     UserField focus_ = UserField::UserName;
     bool programEnded_ = false;
 };

@@ -34,7 +34,7 @@ UserGroupForm::UserGroupForm(shell::Session& session, const shell::WindowRequest
       windows_(windows),
       integrity_(session.store, session.translator),
       tables_(session.store, session.opener),
-      run_(request) {
+      run_(session, request) {
     const Translator& tr = s_.translator;
     texts_.title = tr.translate("Update User Group");
     texts_.groupLabel = tr.translate("Group:");
@@ -50,16 +50,8 @@ UserGroupForm::UserGroupForm(shell::Session& session, const shell::WindowRequest
     texts_.help = tr.translate("Help");
 }
 
-shell::RecordBuffer<UserGroup>& UserGroupForm::buffer() const {
-    return s_.buffers.of<UserGroup>();
-}
-
 const UserGroup& UserGroupForm::group() const {
     return buffer().record;
-}
-
-shell::WindowOutcome UserGroupForm::outcome() const {
-    return run_.outcome(buffer().stamp.pos);
 }
 
 bool UserGroupForm::open() {

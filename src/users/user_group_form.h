@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/record_form_run.h"
 #include "shell/session.h"
 #include "shell/window_tables.h"
 #include "shell/windows.h"
@@ -57,11 +58,11 @@ class UserGroupForm {
     shell::WindowResult ok();
     shell::WindowResult cancel();
     shell::WindowResult result() const { return run_.result(); }
-    shell::WindowOutcome outcome() const;
+    shell::WindowOutcome outcome() const { return run_.outcome(); }
     bool programEnded() const { return programEnded_; }
 
   private:
-    shell::RecordBuffer<UserGroup>& buffer() const;
+    shell::RecordBuffer<UserGroup>& buffer() const { return run_.buffer(); }
     bool changed() const;
     shell::WindowResult saveInsert();
     shell::WindowResult saveChange();
@@ -77,7 +78,7 @@ class UserGroupForm {
     std::vector<std::string> members_;
     std::vector<std::string> openedMembers_;
     int current_ = -1;
-    shell::FormRun run_;
+    shell::RecordFormRun<UserGroup> run_;
     bool programEnded_ = false;
 };
 
