@@ -21,25 +21,6 @@ namespace {
 using shell::test::Station;
 using store::TableId;
 
-std::map<std::string, std::string> icsFacts(const std::filesystem::path& file) {
-    int status = 0;
-    const std::string printed =
-        test::runProgram(test::python() + " " TP_SOURCE_DIR "/tests/export/readers/ics_dump.py " +
-                             file.string() + " 60",
-                         status);
-    EXPECT_EQ(status, 0) << printed;
-    std::map<std::string, std::string> facts;
-    std::istringstream lines(printed);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto first = line.find('|');
-        const auto second = line.find('|', first + 1);
-        if (first != std::string::npos && second != std::string::npos)
-            facts[line.substr(0, second)] = line.substr(second + 1);
-    }
-    return facts;
-}
-
 // Answers the save question with a fixed file, or cancels when none is set.
 class ScriptedFiles final : public shell::FileChooser {
   public:
@@ -108,7 +89,7 @@ class CalendarExportTest : public ::testing::Test {
         CalendarExportWindow window(station->session, files, texts);
         window.choice = choice;
         EXPECT_TRUE(window.ok());
-        return icsFacts(*files.answer);
+        return test::icsFacts(*files.answer, 60);
     }
 
     std::string uid(Long number) {

@@ -27,26 +27,6 @@ using assign::RepeatType;
 
 constexpr int kHorizonDays = 731;  // two years, a leap day included
 
-// "UID|fact" -> value, as tests/export/readers/ics_dump.py prints them.
-std::map<std::string, std::string> icsFacts(const std::filesystem::path& file) {
-    int status = 0;
-    const std::string printed =
-        test::runProgram(test::python() + " " TP_SOURCE_DIR "/tests/export/readers/ics_dump.py " +
-                             file.string() + " " + std::to_string(kHorizonDays),
-                         status);
-    EXPECT_EQ(status, 0) << printed;
-    std::map<std::string, std::string> facts;
-    std::istringstream lines(printed);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto first = line.find('|');
-        const auto second = line.find('|', first + 1);
-        if (first == std::string::npos || second == std::string::npos) continue;
-        facts[line.substr(0, second)] = line.substr(second + 1);
-    }
-    return facts;
-}
-
 // The due dates concluding the assignment again and again gives, from `due` on, within the horizon.
 std::string engineDates(const RepeatRule& rule, Long due) {
     std::string dates = icsDate(due);
@@ -130,7 +110,7 @@ class CalendarFileTest : public ::testing::Test {
         std::vector<CalendarEntry> entries;
         for (std::size_t i = 0; i < rules.size(); ++i)
             entries.push_back(entry(static_cast<Long>(i + 1), rules[i].first, rules[i].second));
-        const auto facts = icsFacts(write(entries));
+        const auto facts = test::icsFacts(write(entries), kHorizonDays);
         for (std::size_t i = 0; i < rules.size(); ++i) {
             const std::string uid = assignmentUid(static_cast<Long>(i + 1), "f00d.taskpilot");
             const auto& [rule, due] = rules[i];
@@ -264,7 +244,7 @@ TEST_F(CalendarFileTest, TextIsEscapedFoldedAndEndsEveryLineWithCrLf) {
     }
     EXPECT_GT(continued, 2);
 
-    const auto facts = icsFacts(file);
+    const auto facts = test::icsFacts(file, kHorizonDays);
     const std::string uid = assignmentUid(7, "f00d.taskpilot");
     EXPECT_EQ(facts.at(uid + "|summary"), e.assignment.Name);
     EXPECT_EQ(facts.at(uid + "|description"), "Line one\\nLine two\\nLine three\\n" +

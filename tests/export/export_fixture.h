@@ -272,4 +272,26 @@ inline std::string ExportTest::fileNames(const std::filesystem::path& folder) {
     return joined;
 }
 
+// An iCalendar file read back by python3-icalendar (tests/export/readers/ics_dump.py, recurrences
+// expanded over `horizonDays`): "UID|fact" -> value.
+inline std::map<std::string, std::string> icsFacts(const std::filesystem::path& file,
+                                                   int horizonDays) {
+    int status = 0;
+    const std::string printed =
+        runProgram(python() + " " TP_SOURCE_DIR "/tests/export/readers/ics_dump.py " +
+                       file.string() + " " + std::to_string(horizonDays),
+                   status);
+    EXPECT_EQ(status, 0) << printed;
+    std::map<std::string, std::string> facts;
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto first = line.find('|');
+        const auto second = line.find('|', first + 1);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        facts[line.substr(0, second)] = line.substr(second + 1);
+    }
+    return facts;
+}
+
 }  // namespace tp::exporting::test
