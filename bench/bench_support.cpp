@@ -36,6 +36,13 @@ store::Error openTables(store::Store& s) {
     return {};
 }
 
+// Sets generated before the generator wrote "No Repeats" for an assignment that does not repeat
+// hold an empty repeat type there, which History takes for a repeating one: they get the text
+// the assignment form stores (once; later runs change nothing).
+store::Error storeNoRepeats(store::Store& s) {
+    return s.execRaw("UPDATE ASSIGNME SET RepeatType = 'No Repeats' WHERE RepeatType = ''");
+}
+
 }  // namespace
 
 RawDb::RawDb(const std::filesystem::path& file) {
@@ -189,7 +196,7 @@ store::Error openDataSet(DataSet& set, const std::string& label) {
     store::Error e;
     if (readStamp(folder) == describe(set.options)) {
         set.store = store::Store::connect(so, e);
-        if (set.store && !(e = openTables(*set.store))) {
+        if (set.store && !(e = openTables(*set.store)) && !(e = storeNoRepeats(*set.store))) {
             set.raw = RawDb(folder / "TPLDATA.DAT");
             return {};
         }
@@ -334,12 +341,7 @@ bool openDataSets(const std::string& sizes, std::vector<std::unique_ptr<DataSet>
 bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
              const store::FilterBindings& bindings, const std::vector<store::Value>& from, int n,
              RawPage& out) {
-    std::vector<store::KeySlice> slices;
-    for (const views::Slice& slice : order.slices) {
-        store::KeySlice& bound = slices.emplace_back(store::KeySlice{slice.path, {}});
-        for (const std::string& name : slice.names)
-            bound.values.push_back(*bindings.find(name));
-    }
+    const std::vector<store::KeySlice> slices = views::bindSlices(order.slices, bindings);
     store::Cursor cursor(store::ReadOrder{table, order.key}, store::Filter::parse(order.filter),
                          bindings, slices);
     std::string where;
@@ -348,12 +350,22 @@ bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
     out.params = filterValues;
     if (!slices.empty()) {
         out.params.clear();
+        // Each branch: the filter's values, the slice's, those of the slices before it that
+        // hold records of the same condition (another path, or the same values), its bounds.
+        const store::TableDef& def = store::tableDef(table);
         for (std::size_t i = 0; i < slices.size(); ++i) {
+            const store::AccessPath* path = def.findPath(slices[i].path);
             out.params.insert(out.params.end(), filterValues.begin(), filterValues.end());
             out.params.insert(out.params.end(), slices[i].values.begin(), slices[i].values.end());
-            for (std::size_t j = 0; j < i; ++j)
-                out.params.insert(out.params.end(), slices[j].values.begin(),
-                                  slices[j].values.end());
+            for (std::size_t j = 0; j < i; ++j) {
+                const store::AccessPath* before = def.findPath(slices[j].path);
+                if (before->when == path->when &&
+                    (before != path || slices[j].values == slices[i].values))
+                    out.params.insert(out.params.end(), slices[j].values.begin(),
+                                      slices[j].values.end());
+            }
+            for (const auto& edge : {slices[i].from, slices[i].to})
+                if (edge) out.params.push_back(*edge);
         }
     }
     if (!from.empty()) {

@@ -73,6 +73,7 @@ constexpr std::array<const char*, 18> kObjects{
     "quarterly report", "Straße permit",   "café order",  "Jürgen's proposal", "client visit",
     "Übersicht",        "dossier Lefèvre", "insurance",   "Größe estimate",    "team offsite",
     "licence",          "Noël party",      "tax return"};
+constexpr const char* kNoRepeats = "No Repeats";
 constexpr std::array<const char*, 8> kRepeatTypes{
     "Daily",        "Weekly",        "Monthly",          "Yearly",
     "Every N Days", "Every N Weeks", "Set Days of Week", "Nth Weekday of Month"};
@@ -290,6 +291,7 @@ Error Generator::assignments() {
         a.Secondary = rnd_.chance(0.12);
         a.Seen = rnd_.chance(a.CloseDate ? 0.95 : 0.6);
         a.AssigneeConclude = rnd_.chance(0.2);
+        a.RepeatType = std::string(kNoRepeats);  // what the assignment form stores
         if (rnd_.chance(0.15)) {
             a.RepeatType = rnd_.pick(kRepeatTypes);
             a.RepNumber = static_cast<Short>(rnd_.between(1, 4));

@@ -72,7 +72,7 @@ struct RawList {
         seekFrom = 0;
         while (path && seekFrom < static_cast<int>(key->components.size()) &&
                std::any_of(path->when.begin(), path->when.end(), [&](const auto& w) {
-                   return w.first == key->components[static_cast<std::size_t>(seekFrom)].field;
+                   return w.field == key->components[static_cast<std::size_t>(seekFrom)].field;
                }))
             ++seekFrom;
         for (const auto& c : key->components)

@@ -2,8 +2,10 @@
 // assignment's block with its projects) run to its last page, for the busiest user (own
 // assignments only, read through the user's slices) and for an administrator with View All (every
 // assignment due); History (General) over one year by date assigned for the same two, beside a
-// raw SQLite read of the same period in the same order. Counters: assignments laid out per
-// second, pages per second, and records the run visited against those it printed.
+// raw SQLite read of the same period in the same order; History (Group) for the busiest user,
+// whose group check rejects most records, beside the store's keyset read of the same records.
+// Counters: assignments laid out per second, pages per second, and records the run visited
+// against those it printed.
 //   tp_report_bench [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@ std::string numericDate(Long day) {
 
 // The History reports' period: the year up to the data set's reference day.
 constexpr Long kYear = 365;
+constexpr Long kBenchGroup = 900001;  // tp_views_bench's group list of 200 people
 
 // Runs the report to its end once per iteration, with the options `ready` sets.
 void runReport(benchmark::State& state, Station& station, reports::ReportKind kind,
@@ -65,6 +68,61 @@ struct Benchmarks {
     DataSet set;
     std::filesystem::path config;
     std::vector<std::unique_ptr<Station>> stations;
+
+    // History (Group) over the year for a user without View All, with the 200-person group list
+    // tp_views_bench adds to the data set: the store hands the check the user's records of the
+    // period and the group check rejects most of them. Beside it the keyset read of the same
+    // source (order, filter, slices) through the store, in pages of 1,000, without a report.
+    void addRejecting(const std::string& user) {
+        GroupList g;
+        g.GroupNumber = kBenchGroup;
+        if (set.store->open(store::TableId::GroupName) ||
+            set.store->open(store::TableId::GroupPeople) || set.store->get("AUTONUMBER_KEY", g)) {
+            std::fprintf(stderr, "no group list %d: run tp_views_bench on this set first\n",
+                         static_cast<int>(kBenchGroup));
+            return;
+        }
+        Station* st = stations
+                          .emplace_back(std::make_unique<Station>(*set.store, config, user, 0,
+                                                                  set.options.today))
+                          .get();
+        st->session.buffers.of<GroupList>().record = g;
+        st->session.buffers.of<SystemPref>().record.ViewAll = 0;
+        const Long today = set.options.today;
+        const auto ready = [today](shell::ReportOptions& o) {
+            o.ListBy = 4;
+            o.Secondary = 1;
+            o.StartDate = today - kYear;
+            o.EndDate = today;
+        };
+        benchmark::RegisterBenchmark("BM_Report/HistoryGroupYear/busiest",
+                                     [st, ready](benchmark::State& s) {
+                                         runReport(s, *st, reports::ReportKind::HistoryGroup,
+                                                   ready);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(
+            "BM_Keyset/HistoryGroupYear/busiest",
+            [st, ready](benchmark::State& s) {
+                ready(st->session.reportOptions);
+                reports::ReportContext context = reports::reportContext(st->session, numericDate);
+                const reports::RecordSource source =
+                    reports::makeReport(reports::ReportKind::HistoryGroup, context).source;
+                std::int64_t rows = 0;
+                for (auto _ : s) {
+                    store::Cursor c(source.order, store::Filter::parse(source.filter),
+                                    source.bindings, source.slices);
+                    std::vector<store::StoredRow> page;
+                    while (st->session.store.nextPage(c, 1000, page).ok())
+                        rows += static_cast<std::int64_t>(page.size());
+                    benchmark::DoNotOptimize(page.data());
+                }
+                s.counters["rows"] = static_cast<double>(rows) / s.iterations();
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
 
     void add(const std::string& label, const std::string& user, Byte access, Byte viewAll) {
         Station* st = stations
@@ -148,6 +206,7 @@ int main(int argc, char** argv) {
         all.add("busiest", users.front(), 0, 0);
         all.add("viewAll", users.front(), 2, 1);
         all.addRaw();
+        all.addRejecting(users.front());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tp_report_bench: %s\n", e.what());
         return 1;

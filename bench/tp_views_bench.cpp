@@ -4,8 +4,9 @@
 // list of 200 people; and the group assignment's distribution to 500 members with 3 reminders and
 // 2 project links in one commit, beside raw inserts of the same rows in one transaction.
 //   tp_views_bench [--tp_sizes=1k,1M] [Google Benchmark flags]
-// USERPREF rows (History's period: the 30 days before the reference day) and the two group lists
-// are added to each data set the first time; they change no list the other benchmarks measure.
+// USERPREF rows (History's period: the 30 days before the reference day), a SYSTEMPREF record
+// (View All off) and the two group lists are added to each data set the first time; they change
+// no list the other benchmarks measure.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -263,6 +264,10 @@ void openPrepared(store::Store& s) {
 void prepare(DataSet& set, const std::vector<std::string>& users) {
     store::Store& s = *set.store;
     openPrepared(s);
+    // the settings record every list window reads at opening (View All off)
+    store::Cursor settings(store::ReadOrder{TableId::SystemPref, ""});
+    store::StoredRow first;
+    if (s.next(settings, first).code == store::kEndOfFile) check(s.add(SystemPref{}), "SYSTEMPREF");
     const Long today = set.options.today;
     for (const std::string& user : users) {
         UserPref p;

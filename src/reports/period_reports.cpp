@@ -197,10 +197,19 @@ ReportDefinition history(std::shared_ptr<ReportContext> c, Scope scope) {
         TableId::Assignment,
         keyOf(scope == Scope::Person ? kPersonHistoryOrders : kHistoryOrders, o.ListBy)};
     d.source.filter = views::periodFilter(byConclusion, "StartDate", "EndDate");
-    if (scope == Scope::Person)
+    if (scope == Scope::Person) {
         d.source.filter = "ASS:PersonNumber = ReportPersonNumber AND " + d.source.filter;
-    else
+    } else {
         parts::ownAssignmentsOnly(*c, d.source, false);
+        // the period's records through the History paths, as the windows read them
+        const bool everyone = c->viewer.switches.viewAll != 0;
+        d.source.slices = views::bindSlices(
+            views::periodSlices(
+                d.source.order.key, byConclusion,
+                everyone ? std::vector<std::string>{} : std::vector<std::string>{"GlobalUser"},
+                everyone ? "" : "GlobalUser", "StartDate", "EndDate"),
+            d.source.bindings);
+    }
     const std::string noRepeats(assign::storedTypeText(assign::RepeatType::NoRepeats));
     d.accept = parts::check<Assignment>(
         [c, rights = f.rights, byConclusion, noRepeats](const Assignment& a) {

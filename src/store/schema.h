@@ -80,12 +80,21 @@ struct KeyDef {
 // key's components, over only the records that meet the path's condition. A read of the key that
 // is limited to records whose path fields equal given values (the logged-in user's open
 // assignments) seeks to them directly instead of walking every record of the key.
+// One condition on the records a path holds: a field equal to a value, or (`differs`) not equal,
+// compared byte for byte as filters compare.
+struct PathTest {
+    int field = 0;  // index into TableDef::fields
+    Value value;
+    bool differs = false;
+    bool operator==(const PathTest&) const = default;
+};
+
 struct AccessPath {
     std::string name;         // "CLOSE_KEY/OPEN_PERSON"
     int key = 0;              // index into TableDef::keys
     std::vector<int> fields;  // leading fields, indexes into TableDef::fields
-    // Records held: each field equal to its whole number (empty: every record the key holds).
-    std::vector<std::pair<int, std::int64_t>> when;
+    // Records held: every test met (empty: every record the key holds).
+    std::vector<PathTest> when;
 };
 
 struct TableDef {

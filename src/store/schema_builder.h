@@ -169,9 +169,21 @@ class Describe {
             const int idx = knownField(f);
             if (def_.fields[static_cast<std::size_t>(idx)].type == FieldType::String)
                 throw std::logic_error(std::string("a path holds numbers only: ") + f);
-            p.when.emplace_back(idx, value);
+            p.when.push_back({idx, value});
         }
         def_.paths.push_back(std::move(p));
+        return *this;
+    }
+
+    // The same with a condition on a text field: the records whose `field` is `text` (or, with
+    // `differs`, is not), as a filter compares them.
+    Describe& path(const char* name, const char* key, std::initializer_list<const char*> fields,
+                   const char* field, const char* text, bool differs) {
+        path(name, key, fields);
+        const int idx = knownField(field);
+        if (def_.fields[static_cast<std::size_t>(idx)].type != FieldType::String)
+            throw std::logic_error(std::string("not a text field: ") + field);
+        def_.paths.back().when.push_back({idx, std::string(text), differs});
         return *this;
     }
 

@@ -68,10 +68,15 @@ struct ReadOrder {
 };
 
 // One part of a keyed read: the records reached through an access path of the key (see
-// AccessPath) whose path fields equal the values, one value per field.
+// AccessPath) whose path fields equal the values, one value per field. `from` and `to` bound the
+// slice to the records whose first key component after those the path fixes lies between them
+// (inclusive; empty: unbounded), so a slice of a dated key starts at a period's first day: the
+// caller's filter must accept nothing of the slice outside its bounds.
 struct KeySlice {
     std::string path;  // "CLOSE_KEY/OPEN_PERSON"
     std::vector<Value> values;
+    std::optional<Value> from{};
+    std::optional<Value> to{};
 };
 
 struct PagePlan;

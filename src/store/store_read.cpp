@@ -112,9 +112,11 @@ struct PagePlan {
     std::string where;      // base conditions of a read continuing from a record or values
     std::string whereEnds;  // the same for a read from either end (see CompiledFilter::appendSql)
     std::vector<Value> whereParams;
-    // The cursor's slices: the path of each, and the values of all of them in slice order.
+    // The cursor's slices: the path of each, and the values of all of them in slice order, then
+    // their bounds; where each slice's bounds are in sliceParams (-1: unbounded).
     std::vector<const AccessPath*> paths;
     std::vector<Value> sliceParams;
+    std::vector<std::pair<int, int>> bounds;
     // The leading key components the paths' condition fixes (CloseDate = 0 of CLOSE_KEY) and
     // their values. A slice's pages seek by the components after them: SQLite would otherwise
     // take the condition's equality and sort every record of the slice to find one page.
@@ -281,6 +283,11 @@ PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
     std::vector<int> first;  // index of each slice's first value in sliceParams
     for (std::size_t s = 0, at = 0; s < paths.size(); at += paths[s++]->fields.size())
         first.push_back(static_cast<int>(at));
+    auto sameValues = [&](std::size_t a, std::size_t b) {
+        const auto at = [&](std::size_t s) { return sliceParams.begin() + first[s]; };
+        return std::equal(at(a), at(a) + static_cast<std::ptrdiff_t>(paths[a]->fields.size()),
+                          at(b));
+    };
     auto equality = [&](std::size_t s) {
         std::string cond;
         for (std::size_t f = 0; f < paths[s]->fields.size(); ++f) {
@@ -294,13 +301,27 @@ PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
     // reminders up to today are one range of the user's path), unless the path's condition fixes
     // that field. Otherwise a read from the end walks every record the filter then leaves out.
     const std::string& base = !seeks && fixed.empty() ? whereEnds : where;
+    const std::string bounded = column(static_cast<int>(fixed.size()));
     std::string sql;
     for (std::size_t s = 0; s < paths.size(); ++s) {
         addWhereParams(q);
         std::string cond = joinWhere(base, pathCondition(def, *paths[s]));
         cond = joinWhere(cond, equality(s));
+        // Slices of paths with other conditions hold other records (see resolveSlices), and so
+        // do slices of one path with other values.
         for (std::size_t before = 0; before < s; ++before)
-            cond = joinWhere(cond, "NOT (" + equality(before) + ")");
+            if (paths[before]->when == paths[s]->when &&
+                (paths[before] != paths[s] || sameValues(before, s)))
+                cond = joinWhere(cond, "NOT (" + equality(before) + ")");
+        const auto [from, to] = bounds[s];
+        if (from >= 0) {
+            cond = joinWhere(cond, bounded + " >= ?");
+            q.params.push_back({ParamSource::Slice, from});
+        }
+        if (to >= 0) {
+            cond = joinWhere(cond, bounded + " <= ?");
+            q.params.push_back({ParamSource::Slice, to});
+        }
         if (seeks)
             cond =
                 joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size())));
@@ -332,9 +353,38 @@ Cursor::Anchor PagePlan::slicedAnchor(Cursor::Anchor anchor, const std::vector<V
 
 namespace {
 
-// The paths of a cursor's slices and their values, or the reason they cannot be read.
+// Whether no record can meet the conditions of both paths: one field tested against two values
+// for equality, or for equality and difference with the same value.
+bool disjoint(const AccessPath& a, const AccessPath& b) {
+    for (const PathTest& x : a.when)
+        for (const PathTest& y : b.when)
+            if (x.field == y.field && ((!x.differs && !y.differs && x.value != y.value) ||
+                                       (x.differs != y.differs && x.value == y.value)))
+                return true;
+    return false;
+}
+
+// The leading key components a path's condition fixes to whole numbers, in key order.
+std::vector<std::int64_t> fixedBy(const KeyDef& key, const AccessPath& path) {
+    std::vector<std::int64_t> out;
+    for (const KeyComponent& comp : key.components) {
+        const auto it = std::find_if(path.when.begin(), path.when.end(), [&](const PathTest& t) {
+            return t.field == comp.field && !t.differs &&
+                   std::holds_alternative<std::int64_t>(t.value);
+        });
+        if (it == path.when.end()) break;
+        out.push_back(std::get<std::int64_t>(it->value));
+    }
+    return out;
+}
+
+// The paths of a cursor's slices and their values, or the reason they cannot be read. Slices of
+// paths with different conditions must hold records no other slice of them holds, and fix the
+// same key components.
 Error resolveSlices(const Cursor& c, PagePlan& p) {
     const TableDef& def = p.def;
+    std::vector<std::pair<int, int>> bounds;
+    std::vector<Value> boundValues;
     for (const KeySlice& slice : c.slices()) {
         const AccessPath* path = def.findPath(slice.path);
         const auto fail = [&](const std::string& why) {
@@ -343,8 +393,12 @@ Error resolveSlices(const Cursor& c, PagePlan& p) {
         if (!path) return fail("unknown");
         if (!p.key || &def.keys[static_cast<std::size_t>(path->key)] != p.key || !p.uniform())
             return fail("does not lead into " + c.order().key + " read one way");
-        if (!p.paths.empty() && p.paths.front()->when != path->when)
-            return fail("holds other records than " + p.paths.front()->name);
+        for (const AccessPath* other : p.paths) {
+            if (other->when == path->when
+                    ? path->fields.empty() || other->fields.empty()
+                    : !disjoint(*other, *path) || fixedBy(*p.key, *other) != fixedBy(*p.key, *path))
+                return fail("holds records of " + other->name);
+        }
         if (slice.values.size() != path->fields.size()) return fail("needs a value per field");
         for (std::size_t f = 0; f < path->fields.size(); ++f) {
             const bool text =
@@ -354,15 +408,29 @@ Error resolveSlices(const Cursor& c, PagePlan& p) {
             p.sliceParams.push_back(slice.values[f]);
         }
         p.paths.push_back(path);
+        const std::size_t free = fixedBy(*p.key, *path).size();
+        if ((slice.from || slice.to) && free == p.key->components.size())
+            return fail("fixes every component of " + c.order().key);
+        // A bound is compared as the index compares the component (folded text).
+        const auto bound = [&](const std::optional<Value>& v) {
+            if (!v) return -1;
+            const FieldDef& f = def.fields[static_cast<std::size_t>(p.key->components[free].field)];
+            boundValues.push_back(keyValue(f, *p.key, *v));
+            return static_cast<int>(boundValues.size()) - 1;
+        };
+        const int from = bound(slice.from);
+        bounds.emplace_back(from, bound(slice.to));
     }
     if (p.paths.empty()) return {};
-    for (const KeyComponent& comp : p.key->components) {
-        const auto& when = p.paths.front()->when;
-        const auto it = std::find_if(when.begin(), when.end(),
-                                     [&](const auto& w) { return w.first == comp.field; });
-        if (it == when.end()) break;
-        p.fixed.push_back(it->second);
+    // the bounds follow every slice's values
+    const int at = static_cast<int>(p.sliceParams.size());
+    for (auto& [from, to] : bounds) {
+        if (from >= 0) from += at;
+        if (to >= 0) to += at;
     }
+    p.sliceParams.insert(p.sliceParams.end(), boundValues.begin(), boundValues.end());
+    p.bounds = std::move(bounds);
+    p.fixed = fixedBy(*p.key, *p.paths.front());
     return {};
 }
 

@@ -72,10 +72,18 @@ std::string pathIndexName(const TableDef& def, const AccessPath& path) {
 
 std::string pathCondition(const TableDef& def, const AccessPath& path) {
     std::string cond = keepPredicate(def, def.keys[static_cast<std::size_t>(path.key)]);
-    for (const auto& [field, value] : path.when) {
+    for (const PathTest& t : path.when) {
         if (!cond.empty()) cond += " AND ";
-        cond += sqlName(def.fields[static_cast<std::size_t>(field)].name) + " = " +
-                std::to_string(value);
+        cond += sqlName(def.fields[static_cast<std::size_t>(t.field)].name) +
+                (t.differs ? " <> " : " = ");
+        if (const auto* text = std::get_if<std::string>(&t.value)) {
+            std::string quoted = "'";
+            for (char ch : *text)
+                quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+            cond += quoted + "' COLLATE BINARY";
+        } else {
+            cond += std::to_string(std::get<std::int64_t>(t.value));
+        }
     }
     return cond;
 }

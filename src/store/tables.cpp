@@ -2,6 +2,7 @@
 // tables, keys and the typed record conversion. Field order gives the fixed record layout.
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "store/key_names.h"
 #include "store/row.h"
@@ -14,70 +15,89 @@ using namespace detail;
 
 TableDef describeAssignment() {
     using A = Assignment;
-    return Describe<A>(TableId::Assignment, "ASSIGNMENT", "ASS", "ASSIGNME", FileId::Data)
-        .field<&A::AssignNumber>("AssignNumber")
-        .field<&A::PersonNumber>("PersonNumber")
-        .field<&A::Name>("Name", 50)
-        .field<&A::DueDate>("DueDate")
-        .field<&A::Person>("Person", 15)
-        .field<&A::UserName>("UserName", 15)
-        .field<&A::Seen>("Seen")
-        .field<&A::AssignedDate>("AssignedDate")
-        .field<&A::CloseDate>("CloseDate")
-        .field<&A::PrevClose>("PrevClose")
-        .field<&A::PrevDue>("PrevDue")
-        .field<&A::Priority>("Priority")
-        .field<&A::Secondary>("Secondary")
-        .field<&A::AssigneeConclude>("AssigneeConclude")
-        .field<&A::RepeatType>("RepeatType", 23)
-        .field<&A::RepNumber>("RepNumber")
-        .field<&A::SetDayRept>("SetDayRept")
-        .field<&A::WeekDay>("WeekDay", 9)
-        .field<&A::DayNo>("DayNo")
-        .field<&A::WeekInMonth>("WeekInMonth", 4)
-        .memo<&A::GeneralMemo>("GeneralMemo", 2000)
-        .memo<&A::ConfMemo>("ConfMemo", 1000)
-        .memo<&A::AssignMemo>("AssignMemo", 2000)
-        .memo<&A::Log>("Log", 2000)
-        .key(keys::assignment::kNumber, {"AssignNumber"}, Unique)
-        .key(keys::assignment::kPersonNumber, {"PersonNumber"})
-        .key(keys::assignment::kNameNumber, {"PersonNumber", "Person"})
-        .key(keys::assignment::kName, {"Name", "DueDate", "Priority"})
-        .key(keys::assignment::kDueDate, {"DueDate", "Priority"})
-        .key(keys::assignment::kPriority, {"Priority", "DueDate"})
-        .key(keys::assignment::kPersonDate, {"Person", "DueDate", "Priority"})
-        .key(keys::assignment::kPersonPriority, {"Person", "Priority", "DueDate"})
-        .key(keys::assignment::kCloseDueDate, {"-CloseDate", "DueDate"})
-        .key(keys::assignment::kSeenPerson, {"Seen", "Person"})
-        .key(keys::assignment::kClose, {"CloseDate", "Priority", "DueDate"}, KeepEmpty)
-        .key(keys::assignment::kAssignedDate, {"AssignedDate", "Priority"})
-        .key(keys::assignment::kPriorAssign, {"Priority", "AssignedDate"})
-        .key(keys::assignment::kPeopleAssign, {"Person", "AssignedDate", "Priority"})
-        .key(keys::assignment::kPersPrAssign, {"Person", "Priority", "AssignedDate"})
-        .key(keys::assignment::kConclPriority, {"CloseDate", "Priority"})
-        .key(keys::assignment::kPersConclPriority, {"Person", "CloseDate", "Priority"})
-        .key(keys::assignment::kPersNumDueDate, {"PersonNumber", "DueDate", "Priority"})
-        // Added by this program: finds the open assignments a user gave without a scan (start-up
-        // notices, the views of what a user assigned).
-        .key(keys::assignment::kUserClose, {"UserName", "CloseDate", "DueDate"}, CaseSensitive)
-        // A user's open assignments, given to or by them, in each order of the due list: a
-        // list limited to one user reads them without walking everybody else's.
-        .path("CLOSE_KEY/OPEN_PERSON", keys::assignment::kClose, {"Person"}, {{"CloseDate", 0}})
-        .path("CLOSE_KEY/OPEN_USER", keys::assignment::kClose, {"UserName"}, {{"CloseDate", 0}})
-        .path("DUEDATE_KEY/OPEN_PERSON", keys::assignment::kDueDate, {"Person"}, {{"CloseDate", 0}})
-        .path("DUEDATE_KEY/OPEN_USER", keys::assignment::kDueDate, {"UserName"}, {{"CloseDate", 0}})
-        .path("PERSONPRIORITY_KEY/OPEN_PERSON", keys::assignment::kPersonPriority, {"Person"},
-              {{"CloseDate", 0}})
-        .path("PERSONPRIORITY_KEY/OPEN_USER", keys::assignment::kPersonPriority, {"UserName"},
-              {{"CloseDate", 0}})
-        .path("NAME_KEY/OPEN_PERSON", keys::assignment::kName, {"Person"}, {{"CloseDate", 0}})
-        .path("NAME_KEY/OPEN_USER", keys::assignment::kName, {"UserName"}, {{"CloseDate", 0}})
-        // The same for the person-then-due-date order of the Look Forward views.
-        .path("PERSONDATE_KEY/OPEN_PERSON", keys::assignment::kPersonDate, {"Person"},
-              {{"CloseDate", 0}})
-        .path("PERSONDATE_KEY/OPEN_USER", keys::assignment::kPersonDate, {"UserName"},
-              {{"CloseDate", 0}})
-        .done();
+    auto d =
+        Describe<A>(TableId::Assignment, "ASSIGNMENT", "ASS", "ASSIGNME", FileId::Data)
+            .field<&A::AssignNumber>("AssignNumber")
+            .field<&A::PersonNumber>("PersonNumber")
+            .field<&A::Name>("Name", 50)
+            .field<&A::DueDate>("DueDate")
+            .field<&A::Person>("Person", 15)
+            .field<&A::UserName>("UserName", 15)
+            .field<&A::Seen>("Seen")
+            .field<&A::AssignedDate>("AssignedDate")
+            .field<&A::CloseDate>("CloseDate")
+            .field<&A::PrevClose>("PrevClose")
+            .field<&A::PrevDue>("PrevDue")
+            .field<&A::Priority>("Priority")
+            .field<&A::Secondary>("Secondary")
+            .field<&A::AssigneeConclude>("AssigneeConclude")
+            .field<&A::RepeatType>("RepeatType", 23)
+            .field<&A::RepNumber>("RepNumber")
+            .field<&A::SetDayRept>("SetDayRept")
+            .field<&A::WeekDay>("WeekDay", 9)
+            .field<&A::DayNo>("DayNo")
+            .field<&A::WeekInMonth>("WeekInMonth", 4)
+            .memo<&A::GeneralMemo>("GeneralMemo", 2000)
+            .memo<&A::ConfMemo>("ConfMemo", 1000)
+            .memo<&A::AssignMemo>("AssignMemo", 2000)
+            .memo<&A::Log>("Log", 2000)
+            .key(keys::assignment::kNumber, {"AssignNumber"}, Unique)
+            .key(keys::assignment::kPersonNumber, {"PersonNumber"})
+            .key(keys::assignment::kNameNumber, {"PersonNumber", "Person"})
+            .key(keys::assignment::kName, {"Name", "DueDate", "Priority"})
+            .key(keys::assignment::kDueDate, {"DueDate", "Priority"})
+            .key(keys::assignment::kPriority, {"Priority", "DueDate"})
+            .key(keys::assignment::kPersonDate, {"Person", "DueDate", "Priority"})
+            .key(keys::assignment::kPersonPriority, {"Person", "Priority", "DueDate"})
+            .key(keys::assignment::kCloseDueDate, {"-CloseDate", "DueDate"})
+            .key(keys::assignment::kSeenPerson, {"Seen", "Person"})
+            .key(keys::assignment::kClose, {"CloseDate", "Priority", "DueDate"}, KeepEmpty)
+            .key(keys::assignment::kAssignedDate, {"AssignedDate", "Priority"})
+            .key(keys::assignment::kPriorAssign, {"Priority", "AssignedDate"})
+            .key(keys::assignment::kPeopleAssign, {"Person", "AssignedDate", "Priority"})
+            .key(keys::assignment::kPersPrAssign, {"Person", "Priority", "AssignedDate"})
+            .key(keys::assignment::kConclPriority, {"CloseDate", "Priority"})
+            .key(keys::assignment::kPersConclPriority, {"Person", "CloseDate", "Priority"})
+            .key(keys::assignment::kPersNumDueDate, {"PersonNumber", "DueDate", "Priority"})
+            // Added by this program: finds the open assignments a user gave without a scan
+            // (start-up notices, the views of what a user assigned).
+            .key(keys::assignment::kUserClose, {"UserName", "CloseDate", "DueDate"}, CaseSensitive)
+            // A user's open assignments, given to or by them, in each order of the due list: a
+            // list limited to one user reads them without walking everybody else's.
+            .path("CLOSE_KEY/OPEN_PERSON", keys::assignment::kClose, {"Person"}, {{"CloseDate", 0}})
+            .path("CLOSE_KEY/OPEN_USER", keys::assignment::kClose, {"UserName"}, {{"CloseDate", 0}})
+            .path("DUEDATE_KEY/OPEN_PERSON", keys::assignment::kDueDate, {"Person"},
+                  {{"CloseDate", 0}})
+            .path("DUEDATE_KEY/OPEN_USER", keys::assignment::kDueDate, {"UserName"},
+                  {{"CloseDate", 0}})
+            .path("PERSONPRIORITY_KEY/OPEN_PERSON", keys::assignment::kPersonPriority, {"Person"},
+                  {{"CloseDate", 0}})
+            .path("PERSONPRIORITY_KEY/OPEN_USER", keys::assignment::kPersonPriority, {"UserName"},
+                  {{"CloseDate", 0}})
+            .path("NAME_KEY/OPEN_PERSON", keys::assignment::kName, {"Person"}, {{"CloseDate", 0}})
+            .path("NAME_KEY/OPEN_USER", keys::assignment::kName, {"UserName"}, {{"CloseDate", 0}})
+            // The same for the person-then-due-date order of the Look Forward views.
+            .path("PERSONDATE_KEY/OPEN_PERSON", keys::assignment::kPersonDate, {"Person"},
+                  {{"CloseDate", 0}})
+            .path("PERSONDATE_KEY/OPEN_USER", keys::assignment::kPersonDate, {"UserName"},
+                  {{"CloseDate", 0}});
+    // The History orders by date assigned and by date concluded, split into assignments that do
+    // not repeat and those that do (stored repeat type other than "No Repeats", compared as the
+    // period filter compares it), for everyone and for one person or user. A period then reads
+    // the non-repeating records from its first day and only the repeating ones before it, instead
+    // of every concluded assignment before the period.
+    for (const char* key : {keys::assignment::kAssignedDate, keys::assignment::kConclPriority}) {
+        const std::string k = key;
+        for (const bool repeating : {false, true}) {
+            const std::string kind = k + (repeating ? "/REPEATING" : "/ONCE");
+            d.path(kind.c_str(), key, {}, "RepeatType", "No Repeats", repeating)
+                .path((kind + "_PERSON").c_str(), key, {"Person"}, "RepeatType", "No Repeats",
+                      repeating)
+                .path((kind + "_USER").c_str(), key, {"UserName"}, "RepeatType", "No Repeats",
+                      repeating);
+        }
+    }
+    return d.done();
 }
 
 TableDef describeReminder() {

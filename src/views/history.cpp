@@ -1,7 +1,9 @@
 // History gives the store the period as a filter besides the record check, so records outside it
 // are left out by the database instead of being read one by one; with a period date missing each
-// tab reads a range that holds nothing. In the Person window every tab is a person-first key read
-// over the chosen person's records only.
+// tab reads a range that holds nothing. The tabs by date assigned and by date concluded read the
+// period through access paths (non-repeating records from its first day on, repeating ones apart),
+// so a page never walks the concluded assignments before the period. In the Person window every
+// tab is a person-first key read over the chosen person's records only.
 #include "views/history.h"
 
 #include "assign/repeat.h"
@@ -143,6 +145,25 @@ bool isTextField(const std::string& key) {
            store::FieldType::String;
 }
 
+// Above this many members the Group window of a user who sees everyone reads everyone's records
+// of the period (two slices per member would pass SQLite's limit of a compound query's parts).
+constexpr std::size_t kMostMemberSlices = 240;
+
+// The slices of a tab: the user's own records, the members' or everyone's.
+std::vector<Slice> tabSlices(PageModel& m, const HistoryState& s, const SortOrder& order,
+                             bool everyone) {
+    const bool byConclusion = order.tab == kByConcluded;
+    if (!everyone) return periodSlices(order.key, byConclusion, {"GlobalUser"}, "GlobalUser");
+    std::vector<std::string> members;
+    if (s.scope == ViewScope::Group && s.selector.members.size() <= kMostMemberSlices) {
+        ViewSelector chosen = s.selector;
+        if (chosen.members.empty()) chosen.members = {std::string()};
+        for (const Slice& member : memberSlices(m, "", chosen))
+            members.push_back(member.names.front());
+    }
+    return periodSlices(order.key, byConclusion, members, "");
+}
+
 void chooseReads(ListPresenter& l, const HistoryState& s) {
     const bool everyone = users::seesEveryAssignmentListed(users::viewerOf(l.session()));
     const bool periodSet = s.start != 0 && s.end != 0;
@@ -156,15 +177,18 @@ void chooseReads(ListPresenter& l, const HistoryState& s) {
         const SortOrder& order = orders[static_cast<std::size_t>(i)];
         std::string filter = periodFilter(order.tab == kByConcluded, "HistStart", "HistEnd");
         std::vector<std::string> range;
+        std::vector<Slice> slices;
         if (s.scope == ViewScope::Person) {
             filter = "UPPER(ASS:Person) = UPPER(LocalPerson) AND " + filter;
             range = {"LocalPerson"};
-        } else if (!everyone) {
-            filter += " AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";
+        } else {
+            if (!everyone) filter += " AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";
+            if (periodSet) slices = tabSlices(m, s, order, everyone);
         }
         if (!periodSet) range = {isTextField(order.key) ? kNoText : kNoDay};
         m.setFilter(i, filter);
         m.setRange(i, std::move(range));
+        m.setSlices(i, std::move(slices));
     }
 }
 
@@ -202,6 +226,26 @@ std::string periodFilter(bool byConclusion, const std::string& start, const std:
     const std::string field = byConclusion ? "ASS:CloseDate" : "ASS:AssignedDate";
     return "(" + running + " OR (ASS:RepeatType = 'No Repeats' AND " + field + " >= " + start +
            " AND " + field + " <= " + end + "))";
+}
+
+std::vector<Slice> periodSlices(const std::string& key, bool byConclusion,
+                                const std::vector<std::string>& people, const std::string& user,
+                                const std::string& start, const std::string& end) {
+    const store::TableDef& def = store::tableDef(TableId::Assignment);
+    if (!def.findPath(key + "/ONCE")) return {};
+    std::vector<Slice> out;
+    for (const bool repeating : {false, true}) {
+        const std::string kind = key + (repeating ? "/REPEATING" : "/ONCE");
+        // A repeating record assigned up to the period's end lies in it while it runs: by date
+        // concluded that is any day from 0 (still running) on.
+        const std::string from = repeating ? std::string() : start;
+        const std::string to = repeating && byConclusion ? std::string() : end;
+        if (people.empty() && user.empty()) out.push_back({kind, {}, from, to});
+        for (const std::string& person : people)
+            out.push_back({kind + "_PERSON", {person}, from, to});
+        if (!user.empty()) out.push_back({kind + "_USER", {user}, from, to});
+    }
+    return out;
 }
 
 void HistoryView::setSecondary(bool include) {

@@ -35,6 +35,17 @@ bool inPeriod(const HistoryState& state, bool repeating, std::int64_t assigned, 
 // The period test as a store filter over the bound names `start` and `end`.
 std::string periodFilter(bool byConclusion, const std::string& start, const std::string& end);
 
+// The slices of a History order's key (by date assigned or, `byConclusion`, by date concluded)
+// that hold every record the period filter accepts over the bound names `start` and `end`: the
+// non-repeating records from the period's first day to its last, and the repeating ones up to its
+// end. So a period's page never walks the non-repeating records before it. The records are those
+// of the persons bound to `people` and (given to someone else) of the user bound to `user`; with
+// both empty, everyone's. Empty for a key without such paths: the whole key is read.
+std::vector<Slice> periodSlices(const std::string& key, bool byConclusion,
+                                const std::vector<std::string>& people, const std::string& user,
+                                const std::string& start = "HistStart",
+                                const std::string& end = "HistEnd");
+
 struct HistoryView {
     std::unique_ptr<ListPresenter> list;  // handed to the window that shows it
     ListPresenter* presenter = nullptr;   // the same presenter, for the options to refresh

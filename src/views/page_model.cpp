@@ -138,7 +138,7 @@ void PageModel::resize(int rows) {
 void PageModel::reopen() {
     const SortOrder& order = definition_.orders.at(static_cast<std::size_t>(order_));
     store::Filter filter;
-    std::vector<store::KeySlice> slices = boundSlices(order);
+    std::vector<store::KeySlice> slices = bindSlices(order.slices, bindings_);
     if (!order.filter.empty()) {
         filter = store::Filter::parse(order.filter);
         if (Error e = store_.checkFilter(definition_.table, filter, bindings_)) {
@@ -153,14 +153,21 @@ void PageModel::reopen() {
     bindRange(order);
 }
 
-std::vector<store::KeySlice> PageModel::boundSlices(const SortOrder& order) const {
+std::vector<store::KeySlice> bindSlices(const std::vector<Slice>& slices,
+                                        const store::FilterBindings& bindings) {
     std::vector<store::KeySlice> out;
-    for (const Slice& slice : order.slices) {
+    for (const Slice& slice : slices) {
         store::KeySlice& bound = out.emplace_back(store::KeySlice{slice.path, {}});
         for (const std::string& name : slice.names) {
-            const store::Value* value = bindings_.find(name);
+            const store::Value* value = bindings.find(name);
             if (!value) return {};
             bound.values.push_back(*value);
+        }
+        for (auto [name, edge] : {std::pair{&slice.from, &bound.from}, {&slice.to, &bound.to}}) {
+            if (name->empty()) continue;
+            const store::Value* value = bindings.find(*name);
+            if (!value) return {};
+            *edge = *value;
         }
     }
     return out;

@@ -19,11 +19,19 @@
 namespace tp::views {
 
 // A part of an order read through an access path of its key: the path, and the names bound for
-// the filters whose values its fields must equal (the logged-in user).
+// the filters whose values its fields must equal (the logged-in user); optionally the names bound
+// to the first and last value of the key component the slice starts and ends at (see
+// store::KeySlice).
 struct Slice {
     std::string path;
     std::vector<std::string> names;
+    std::string from{};
+    std::string to{};
 };
+
+// The slices with their values from the bindings; none when a name is not bound.
+std::vector<store::KeySlice> bindSlices(const std::vector<Slice>& slices,
+                                        const store::FilterBindings& bindings);
 
 // One sort tab: a key of the source table, a filter in the store's syntax and what it offers.
 struct SortOrder {
@@ -179,8 +187,6 @@ class PageModel {
     store::Row keyValuesFrom(const store::Row& source, int keepComponents) const;
     void joinRows();
     void changed();
-    // The order's slices with their values from the bindings; none when a name is not bound.
-    std::vector<store::KeySlice> boundSlices(const SortOrder& order) const;
     // Takes the values of the order's range from the bindings.
     void bindRange(const SortOrder& order);
     // Positions the cursor before the first (top) or after the last record of the view.

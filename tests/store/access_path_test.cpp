@@ -214,6 +214,12 @@ TEST_F(AccessPathTest, SlicesThatCannotServeTheReadFailIt) {
         {"CLOSE_KEY", {{"CLOSE_KEY/OPEN_PERSON", {std::int64_t{3}}}}},
         {"CLOSE_KEY", {{"CLOSE_KEY/OPEN_PERSON", {}}}},
         {"CLOSEDUEDATE_KEY", {{"CLOSE_KEY/OPEN_PERSON", {std::string("Ann")}}}},
+        // paths that hold the same records twice
+        {"ASSIGNEDDATE_KEY", {{"ASSIGNEDDATE_KEY/ONCE", {}}, {"ASSIGNEDDATE_KEY/ONCE", {}}}},
+        {"ASSIGNEDDATE_KEY",
+         {{"ASSIGNEDDATE_KEY/ONCE", {}}, {"ASSIGNEDDATE_KEY/ONCE_USER", {std::string("Ann")}}}},
+        {"ASSIGNEDDATE_KEY",
+         {{"ASSIGNEDDATE_KEY/ONCE_USER", {std::string("Ann")}}, {"ASSIGNEDDATE_KEY/ONCE", {}}}},
     };
     for (const auto& [key, slices] : bad) {
         Cursor c(ReadOrder{TableId::Assignment, key}, {}, bindings, slices);

@@ -1,7 +1,7 @@
-// A data file damaged in the middle (random bytes over a few pages): the first read that meets the
-// damage makes the store name the file, tell its listener once and stop writing, so that nothing is
-// written over a file that may be recovered; the quick check finds the damage too, and the
-// administrator's check of the files names the damaged one and stops writes the same way.
+// A data file damaged in the middle (random bytes over a page of its table): the first read that
+// meets the damage makes the store name the file, tell its listener once and stop writing, so that
+// nothing is written over a file that may be recovered; the quick check finds the damage too, and
+// the administrator's check of the files names the damaged one and stops writes the same way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,15 +22,19 @@ std::string bytesOf(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void damageMiddle(const fs::path& file) {
+// Random bytes over the 4 KB page of the file that holds `text` (a record's memo, stored in the
+// table alone), wherever the file's indexes put the table's pages.
+void damagePageOf(const fs::path& file, const std::string& text) {
+    const std::size_t at = bytesOf(file).find(text);
+    ASSERT_NE(at, std::string::npos);
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+    f.seekp(static_cast<std::streamoff>(at / 4096 * 4096));
     std::mt19937 random(13);
     for (int i = 0; i < 4096; ++i)
         f.put(static_cast<char>(random()));
 }
 
-// 1,500 assignments, then 4 KB of random bytes over the middle of the data file.
+// 1,500 assignments, then 4 KB of random bytes over the table page of the middle one.
 void fillAndDamage(const fs::path& folder) {
     {
         auto s = test::connectStation(folder);
@@ -41,11 +45,12 @@ void fillAndDamage(const fs::path& folder) {
             a.AssignNumber = i + 1;
             a.Name = "assignment " + std::to_string(i);
             a.UserName = "OWNER";
+            a.GeneralMemo = "memo of " + std::to_string(i) + ".";
             ASSERT_TRUE(s->add(a).ok());
         }
         ASSERT_TRUE(s->commit().ok());
     }
-    damageMiddle(folder / "TPLDATA.DAT");
+    damagePageOf(folder / "TPLDATA.DAT", "memo of 750.");
 }
 
 TEST(Damage, IsNamedReportedOnceAndStopsEveryWrite) {

@@ -114,32 +114,50 @@ TEST(Migration3AccessPaths, AddsThePathsOfExistingTablesAndTheTablesStillOpen) {
     EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
 }
 
-// A file of version 4 whose ASSIGNMENT table predates the person-then-due-date paths.
-TEST(Migration5ViewPaths, AddsThePersonDatePathsToAVersion4File) {
-    test::TempFolder dir;
-    { test::openTables(*test::connectStation(dir.path()), {TableId::Assignment}); }
-    const char* kNew[] = {"ASSIGNME_PERSONDATE_KEY/OPEN_PERSON",
-                          "ASSIGNME_PERSONDATE_KEY/OPEN_USER"};
-    const auto present = [&](SQLite::Database& db) {
-        int n = 0;
-        for (const char* name : kNew)
-            n += count(
-                db, std::string("SELECT count(*) FROM sqlite_master WHERE name = '") + name + "'");
-        return n;
-    };
-    {
-        SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
-        ASSERT_EQ(present(db), 2);
-        for (const char* name : kNew)
-            db.exec(std::string("DROP INDEX \"") + name + "\"");
-        db.exec("PRAGMA user_version = 4");
-        ASSERT_EQ(present(db), 0);
+// A file of the version before a migration that adds access paths, whose ASSIGNMENT table
+// predates them: connecting adds them.
+struct AddedPaths {
+    int version;  // of the migration adding them
+    std::vector<std::string> indexes;
+};
+
+const AddedPaths kAddedPaths[] = {
+    {5, {"ASSIGNME_PERSONDATE_KEY/OPEN_PERSON", "ASSIGNME_PERSONDATE_KEY/OPEN_USER"}},
+    {7,
+     {"ASSIGNME_ASSIGNEDDATE_KEY/ONCE", "ASSIGNME_ASSIGNEDDATE_KEY/ONCE_PERSON",
+      "ASSIGNME_ASSIGNEDDATE_KEY/ONCE_USER", "ASSIGNME_ASSIGNEDDATE_KEY/REPEATING",
+      "ASSIGNME_ASSIGNEDDATE_KEY/REPEATING_PERSON", "ASSIGNME_ASSIGNEDDATE_KEY/REPEATING_USER",
+      "ASSIGNME_CONCLPRIORITY_KEY/ONCE", "ASSIGNME_CONCLPRIORITY_KEY/ONCE_PERSON",
+      "ASSIGNME_CONCLPRIORITY_KEY/ONCE_USER", "ASSIGNME_CONCLPRIORITY_KEY/REPEATING",
+      "ASSIGNME_CONCLPRIORITY_KEY/REPEATING_PERSON", "ASSIGNME_CONCLPRIORITY_KEY/REPEATING_USER"}},
+};
+
+TEST(MigrationsAddingPaths, AddTheirPathsToAFileOfTheVersionBefore) {
+    for (const AddedPaths& tc : kAddedPaths) {
+        SCOPED_TRACE("migration " + std::to_string(tc.version));
+        test::TempFolder dir;
+        { test::openTables(*test::connectStation(dir.path()), {TableId::Assignment}); }
+        const auto present = [&](SQLite::Database& db) {
+            int n = 0;
+            for (const std::string& name : tc.indexes)
+                n += count(db, "SELECT count(*) FROM sqlite_master WHERE name = '" + name + "'");
+            return n;
+        };
+        const int all = static_cast<int>(tc.indexes.size());
+        {
+            SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READWRITE);
+            ASSERT_EQ(present(db), all);
+            for (const std::string& name : tc.indexes)
+                db.exec("DROP INDEX \"" + name + "\"");
+            db.exec("PRAGMA user_version = " + std::to_string(tc.version - 1));
+            ASSERT_EQ(present(db), 0);
+        }
+        auto station = test::connectStation(dir.path());
+        EXPECT_TRUE(station->open(TableId::Assignment).ok());
+        SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(present(db), all);
+        EXPECT_EQ(count(db, "PRAGMA user_version"), migrations::all().back().version);
     }
-    auto station = test::connectStation(dir.path());
-    EXPECT_TRUE(station->open(TableId::Assignment).ok());
-    SQLite::Database db((dir.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
-    EXPECT_EQ(present(db), 2);
-    EXPECT_EQ(count(db, "PRAGMA user_version"), all().back().version);
 }
 
 // A file whose sealed records name nothing in their associated data, as every record was sealed

@@ -52,6 +52,7 @@ void createAccessPaths(Context& context);        // m0003_access_paths.cpp
 void renumberAnniversaryDays(Context& context);  // m0004_anniversary_days.cpp
 void addViewPaths(Context& context);             // m0005_view_paths.cpp
 void bindSealedRecords(Context& context);        // m0006_bound_records.cpp
+void addHistoryPaths(Context& context);          // m0007_history_paths.cpp
 
 inline const std::vector<Migration>& all() {
     static const std::vector<Migration> list{
@@ -61,6 +62,7 @@ inline const std::vector<Migration>& all() {
         {4, "anniversary days", &renumberAnniversaryDays},
         {5, "access paths of the views", &addViewPaths},
         {6, "sealed records bound to their rows", &bindSealedRecords},
+        {7, "access paths of History", &addHistoryPaths},
     };
     return list;
 }
