@@ -267,7 +267,8 @@ void prepare(DataSet& set, const std::vector<std::string>& users) {
     // the settings record every list window reads at opening (View All off)
     store::Cursor settings(store::ReadOrder{TableId::SystemPref, ""});
     store::StoredRow first;
-    if (s.next(settings, first).code == store::kEndOfFile) check(s.add(SystemPref{}), "SYSTEMPREF");
+    SystemPref none;
+    if (s.next(settings, first).code == store::kEndOfFile) check(s.add(none), "SYSTEMPREF");
     const Long today = set.options.today;
     for (const std::string& user : users) {
         UserPref p;
