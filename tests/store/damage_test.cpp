@@ -22,19 +22,19 @@ std::string bytesOf(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Random bytes over the 4 KB page of the file that holds `text` (a record's memo, stored in the
-// table alone), wherever the file's indexes put the table's pages.
+// 4 KB of random bytes from the place in the file that holds `text` (a record's memo, stored in
+// the table alone), wherever the file's indexes put the table's pages.
 void damagePageOf(const fs::path& file, const std::string& text) {
     const std::size_t at = bytesOf(file).find(text);
     ASSERT_NE(at, std::string::npos);
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(at / 4096 * 4096));
+    f.seekp(static_cast<std::streamoff>(at));
     std::mt19937 random(13);
     for (int i = 0; i < 4096; ++i)
         f.put(static_cast<char>(random()));
 }
 
-// 1,500 assignments, then 4 KB of random bytes over the table page of the middle one.
+// 1,500 assignments, then 4 KB of random bytes from the record of the middle one on.
 void fillAndDamage(const fs::path& folder) {
     {
         auto s = test::connectStation(folder);
