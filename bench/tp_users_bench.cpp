@@ -53,7 +53,7 @@ constexpr TabKey kKeys[] = {{"name_f", 1, false},
 
 void makePlainTable(RawDb& db, store::Store& store) {
     db.exec(
-        "CREATE TABLE u (rid INTEGER PRIMARY KEY, name_f, last_f, first_f, dept_f, level, "
+        "CREATE TEMP TABLE u (rid INTEGER PRIMARY KEY, name_f, last_f, first_f, dept_f, level, "
         "name, last, first, dept, fail)");
     db.exec("CREATE INDEX u_name ON u (name_f, rid)");
     db.exec("CREATE INDEX u_last ON u (last_f, first_f, rid)");

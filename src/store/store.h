@@ -193,6 +193,11 @@ class Store {
     Error previousPage(Cursor& c, int n, std::vector<StoredRow>& out);
     // Checks that a filter can be used over a table (36 with the reason when not).
     Error checkFilter(TableId table, const Filter& filter, const FilterBindings& bindings);
+    // Works out the cursor's reads now (key, slices, filter compiled; its later reads and its
+    // copies use this) and returns what keeps them from working: 36 with the reason when the
+    // filter cannot be used, else the error every read would return. A window opening a view
+    // checks its filter and prepares its reads with one compilation.
+    Error prepare(Cursor& c);
 
     // ---- Transactions ----
     // BEGIN IMMEDIATE over both files, waiting up to waitMs for other stations; nested calls use

@@ -107,6 +107,7 @@ struct PagePlan {
     const TableDef& def;
     const KeyDef* key = nullptr;  // null: physical order
     Error error;                  // an unknown key, or a filter that cannot be used
+    Error filterError;            // the filter's refusal, whatever else is wrong
     std::string table;
     std::string columns;
     std::string where;      // base conditions of a read continuing from a record or values
@@ -450,7 +451,8 @@ std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
     if (!c.filter().empty()) {
         const CompiledFilter compiled = c.filter().compile(def, c.bindings());
         if (!compiled.ok()) {
-            if (!p->error) p->error = Error::of(kInvalidFilter, compiled.error().describe());
+            p->filterError = Error::of(kInvalidFilter, compiled.error().describe());
+            if (!p->error) p->error = p->filterError;
             return p;
         }
         compiled.appendSql(filterSql, p->whereParams);
@@ -647,6 +649,11 @@ Error Store::checkFilter(TableId table, const Filter& filter, const FilterBindin
     return {};
 }
 
+Error Store::prepare(Cursor& c) {
+    const PagePlan& plan = planOf(c);
+    return plan.filterError ? plan.filterError : plan.error;
+}
+
 Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
     const TableDef& def = tableDef(order.table);
     Error e;
@@ -676,20 +683,28 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
     // the key keeps those (as get).
     std::vector<std::vector<Value>> wanted;
     std::vector<int> wantedOf(keys.size(), -1);
+    std::vector<std::size_t> lastOf;  // per wanted key, the last of `keys` asking for it
+    Row values = emptyRow(def);       // only the key's fields are used
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].size() != width)
             return Error::of(kInvalidKeyFile, "getEach needs every value of " + order.key);
-        Row values = emptyRow(def);
-        for (std::size_t c = 0; c < width; ++c)
-            values.values[def.fields[key->components[c].field].slot] = keys[i][c];
-        values = normalized(def, values);
+        for (std::size_t c = 0; c < width; ++c) {
+            const FieldDef& f = def.fields[key->components[c].field];
+            values.values[f.slot] = keys[i][c];
+            values.values[f.slot] = normalizedField(f, 0, values);
+        }
         if (!key->keepEmpty && allEmpty(def, *key, values)) continue;
         std::vector<Value> k;
         for (int c = 0; c < static_cast<int>(width); ++c)
             k.push_back(keyValue(def, *key, c, values));
         auto at = std::ranges::find(wanted, k);
         wantedOf[i] = static_cast<int>(at - wanted.begin());
-        if (at == wanted.end()) wanted.push_back(std::move(k));
+        if (at == wanted.end()) {
+            wanted.push_back(std::move(k));
+            lastOf.push_back(i);
+        } else {
+            lastOf[static_cast<std::size_t>(wantedOf[i])] = i;
+        }
     }
     found.assign(keys.size(), std::nullopt);
     if (wanted.empty()) return {};
@@ -735,8 +750,14 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
                             sqlite3_column_int64(st.get(), 1), false};
             slot = std::move(r);
         }
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (wantedOf[i] >= 0) found[i] = byKey[static_cast<std::size_t>(wantedOf[i])];
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (wantedOf[i] < 0) continue;
+            const auto w = static_cast<std::size_t>(wantedOf[i]);
+            if (lastOf[w] == i)
+                found[i] = std::move(byKey[w]);
+            else
+                found[i] = byKey[w];
+        }
         return {};
     } catch (const std::exception& ex) {
         return impl_->fromException(ex);

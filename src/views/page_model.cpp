@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "store/casefold.h"
 
@@ -135,20 +136,19 @@ void PageModel::resize(int rows) {
     changed();
 }
 
+// The cursor's reads are prepared here, once: a filter they cannot use is reported and dropped
+// (with the slices that narrowed it) before anything is read.
 void PageModel::reopen() {
     const SortOrder& order = definition_.orders.at(static_cast<std::size_t>(order_));
-    store::Filter filter;
-    std::vector<store::KeySlice> slices = bindSlices(order.slices, bindings_);
-    if (!order.filter.empty()) {
-        filter = store::Filter::parse(order.filter);
-        if (Error e = store_.checkFilter(definition_.table, filter, bindings_)) {
+    cursor_ =
+        store::Cursor(store::ReadOrder{definition_.table, order.key},
+                      order.filter.empty() ? store::Filter() : store::Filter::parse(order.filter),
+                      bindings_, bindSlices(order.slices, bindings_));
+    if (!cursor_.filter().empty())
+        if (Error e = store_.prepare(cursor_); e.code == store::kInvalidFilter) {
             problems_.push_back({FillProblem::FilterRefused, e});
-            filter = store::Filter();
-            slices.clear();
+            cursor_.clearFilter();
         }
-    }
-    cursor_ = store::Cursor(store::ReadOrder{definition_.table, order.key}, filter, bindings_,
-                            std::move(slices));
     failed_ = false;
     bindRange(order);
 }
@@ -266,6 +266,10 @@ int PageModel::readAccepted(bool forward, int n, const Sink& sink) {
             failed_ = true;
             break;
         }
+        if (head_ == Head::Wanted) {
+            headRow_ = batch_.front().row;
+            head_ = Head::Read;
+        }
         bool outside = false;  // past the end of the range: the end of the view
         for (StoredRow& r : batch_) {
             if (accepted == n) break;
@@ -310,13 +314,21 @@ int PageModel::fill(bool forward, int n) {
     return n - got;
 }
 
+// From the top, the page's first row is the view's first record: following needs no probe, and
+// the step table takes the first record read (the view's first, accepted or not) from this read.
 void PageModel::topOrBottom(bool top) {
     recycle(rows_.begin(), rows_.end());
     rows_.clear();
     rejoin_ = true;
     startAt(cursor_, top);
+    head_ = top ? Head::Wanted : Head::Unknown;
     fill(top, pageSize_);
+    if (head_ == Head::Wanted) head_ = Head::None;  // nothing was read: the view is empty
     highlight_ = rows_.empty() ? 0 : top ? 1 : static_cast<int>(rows_.size());
+    if (top && !rows_.empty()) {
+        atStart_ = true;
+        probedFront_ = rows_.front().stamp.pos;
+    }
 }
 
 void PageModel::open() {
@@ -528,12 +540,18 @@ void PageModel::rebuildSteps() {
     if (field.type == store::FieldType::String) return;
     store::Cursor ends = cursor_;
     std::vector<StoredRow> head, tail;
-    startAt(ends, true);
-    if (store_.nextPage(ends, 1, head) || rangeOrder(head.front().row) != 0) return;
+    const Head known = std::exchange(head_, Head::Unknown);
+    if (known == Head::None) return;
+    if (known == Head::Unknown) {
+        startAt(ends, true);
+        if (store_.nextPage(ends, 1, head)) return;
+        headRow_ = std::move(head.front().row);
+    }
+    if (rangeOrder(headRow_) != 0) return;
     startAt(ends, false);
     if (store_.previousPage(ends, 1, tail)) return;
     const auto slot = static_cast<std::size_t>(field.slot);
-    const std::int64_t low = numberOf(head.front().row.values[slot]);
+    const std::int64_t low = numberOf(headRow_.values[slot]);
     const std::int64_t high = numberOf(tail.front().row.values[slot]);
     for (std::int64_t i = 1; i <= 100; ++i)
         steps_.push_back(low + (high - low) * (i - 1) / 99);
@@ -701,11 +719,17 @@ void PageModel::probeStart() {
     }
     if (rows_.front().stamp.pos == probedFront_) return;
     probedFront_ = rows_.front().stamp.pos;
-    store_.setToRecord(cursor_, rows_.front());
-    atStart_ = readAccepted(false, 1, [](StoredRow&) {}) == 0;
+    // The view's first record, read forwards from its top, is the page's first row or not. That
+    // read stops at the page's first row at the latest; a read backwards from it would walk every
+    // record before the view's range that the filter refuses.
+    startAt(cursor_, true);
+    Position first;
+    readAccepted(true, 1, [&first](StoredRow& r) { first = r.stamp.pos; });
+    atStart_ = first == probedFront_;
 }
 
 void PageModel::changed() {
+    head_ = Head::Unknown;  // what a refill from the top read serves only its own step table
     probeStart();
     joinRows();
     if (onChanged_) onChanged_();

@@ -214,6 +214,10 @@ class PageModel {
     int thumb_ = 0;
     std::vector<std::int64_t> steps_;
     bool stepsDescending_ = false;
+    // The view's first record as read by a refill from the top, for the step table that follows
+    // it: Wanted while that read runs, then Read (in headRow_) or None (the view is empty).
+    enum class Head { Unknown, Wanted, Read, None } head_ = Head::Unknown;
+    store::Row headRow_;
     std::vector<FillProblem> problems_;
     bool failed_ = false;  // a read failed during the current refill: stop reading
 

@@ -111,5 +111,49 @@ TEST_F(FilteredReadTest, UnusableFiltersAreError36AndReadingGoesOnWithout) {
     EXPECT_EQ(n, 6);
 }
 
+// Prepare works a cursor's reads out once and says what keeps them from working: the filter's
+// refusal first (so a window can drop the filter and read on), else the error of every read.
+TEST_F(FilteredReadTest, PrepareGivesTheFiltersRefusalFirstThenWhatEveryReadWouldReturn) {
+    const std::vector<KeySlice> badSlice{{"NO_SUCH_PATH", {std::string("ann")}}};
+    struct Case {
+        const char* key;
+        const char* filter;
+        std::vector<KeySlice> slices;
+        int code;
+        std::vector<Long> afterClear;  // read once the filter (and the slices) are dropped
+    } cases[] = {
+        {"NUMBER_KEY", "ASS:CloseDate = 0 AND ASS:Person = GlobalUser", {}, 0, {1, 6}},
+        {"NUMBER_KEY", "", {}, 0, {1, 2, 3, 4, 5, 6}},
+        {"NUMBER_KEY", "ASS:Nonsense = 1", {}, kInvalidFilter, {1, 2, 3, 4, 5, 6}},
+        {"NUMBER_KEY", "ASS:Person = 'x", badSlice, kInvalidFilter, {1, 2, 3, 4, 5, 6}},
+        {"NUMBER_KEY", "ASS:CloseDate = 0", badSlice, kInvalidKeyFile, {1, 2, 3, 4, 5, 6}},
+        {"NO_SUCH_KEY", "ASS:CloseDate = 0", {}, kInvalidKeyFile, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " / " + c.filter);
+        Cursor cursor(ReadOrder{TableId::Assignment, c.key}, Filter::parse(c.filter), bindings,
+                      c.slices);
+        EXPECT_EQ(store->prepare(cursor).code, c.code);
+        StoredRow r;
+        store->setToStart(cursor);
+        const Error first = store->next(cursor, r);
+        if (c.code == 0) {
+            // The prepared reads are the cursor's reads.
+            std::vector<Long> got;
+            for (Error e = first; !e; e = store->next(cursor, r))
+                got.push_back(fromRow<Assignment>(r.row).AssignNumber);
+            EXPECT_EQ(got, c.afterClear);
+            continue;
+        }
+        EXPECT_FALSE(first.ok());
+        cursor.clearFilter();
+        std::vector<Long> got;
+        store->setToStart(cursor);
+        while (!store->next(cursor, r))
+            got.push_back(fromRow<Assignment>(r.row).AssignNumber);
+        EXPECT_EQ(got, c.afterClear);
+    }
+}
+
 }  // namespace
 }  // namespace tp::store

@@ -461,6 +461,29 @@ TEST_F(PageModelTest, StepTableIsRebuiltAfterALocate) {
     EXPECT_EQ(model->steps().back(), 1000);
 }
 
+// A refill from the top serves its own step table with the first record it read, which the
+// record check may refuse; a later refill reads the view's first record again.
+TEST_F(PageModelTest, StepTableStartsAtTheFirstRecordReadAndIsNeverStale) {
+    const int number = store::tableDef(TableId::People).fields[field("PersonNumber")].slot;
+    make({byNumberWithSteps()},
+         [number](const store::Row& r) { return std::get<std::int64_t>(r.values[number]) != 1; });
+    EXPECT_EQ(model->steps().front(), 1);  // refused, but the first value of the order
+    EXPECT_EQ(model->steps().back(), kPeople);
+    Person low = person(80);
+    low.PersonNumber = -7;
+    addPerson(*store, low);
+    model->move(Movement::Top);  // reads the new first record; steps are built by refills
+    EXPECT_EQ(model->steps().front(), 1);
+    low = person(81);
+    low.PersonNumber = -9;
+    addPerson(*store, low);
+    model->locate(store::toRow(person(10)));
+    EXPECT_EQ(model->steps().front(), -9);
+    model->refresh();
+    EXPECT_EQ(model->steps().front(), -9);
+    EXPECT_EQ(model->steps().back(), kPeople);
+}
+
 TEST_F(PageModelTest, TextFirstFieldKeepsNoStepTable) {
     make({{"By Short Name", "SHORT_KEY", {}, -1, true, {}}});
     EXPECT_TRUE(model->steps().empty());

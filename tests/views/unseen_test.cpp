@@ -265,25 +265,35 @@ TEST_F(UnseenTest, ReadsOnlyTheUsersRangeOfTheKey) {
     ASSERT_EQ(all.size(), 4u);
     const std::vector<Long> first(all.begin(), all.begin() + 3), last(all.end() - 3, all.end());
 
+    // Following other stations, the list knows whether its page starts the view (the range's
+    // first record, "BOB", is refused by the filter and is not the view's first).
+    page.setFollowing(true);
     page.open();
     EXPECT_EQ(numbers(), first);
+    EXPECT_TRUE(page.atStart());
     page.move(Movement::PageDown);
     EXPECT_EQ(numbers(), last);
+    EXPECT_FALSE(page.atStart());
     page.move(Movement::Top);
     EXPECT_EQ(numbers(), first);
+    EXPECT_TRUE(page.atStart());
     page.move(Movement::Bottom);
     EXPECT_EQ(numbers(), last);
+    EXPECT_FALSE(page.atStart());
     page.move(Movement::PageUp);
     EXPECT_EQ(numbers(), first);
+    EXPECT_TRUE(page.atStart());
     Assignment before;  // key values before Bob's range stand for its first record
     before.Person = "alice";
     page.locate(store::toRow(before));
     EXPECT_EQ(numbers(), first);
+    EXPECT_TRUE(page.atStart());
     Assignment after;  // and after it for its last page
     after.Person = "bob";
     after.Seen = 1;
     page.locate(store::toRow(after));
     EXPECT_EQ(numbers(), last);
+    EXPECT_FALSE(page.atStart());
     EXPECT_EQ(page.highlight(), 3);
     ASSERT_FALSE(checked.empty());
     for (const std::string& person : checked)
