@@ -137,10 +137,13 @@ Error Store::Impl::prepareFiles() {
         usersError = prepareFile("users", options.folder / "USERS.DAT");
     }
     try {
-        for (const TableDef* def : allTables())
-            if (def->encrypted && !fileError[static_cast<int>(def->file)])
-                db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) +
-                         " (" + mirrorColumnsDdl(*def) + ")");
+        for (const TableDef* def : allTables()) {
+            if (!def->encrypted || fileError[static_cast<int>(def->file)]) continue;
+            db->exec("CREATE TEMP TABLE IF NOT EXISTS " + sqlName("m_" + def->storedName) + " (" +
+                     mirrorColumnsDdl(*def) + ")");
+            for (const std::string& sql : mirrorIndexDdl(*def))
+                db->exec(sql);
+        }
     } catch (const std::exception& e) {
         return fromException(e);
     }

@@ -139,7 +139,6 @@ struct Store::Impl {
     bool preparing = false;  // inside prepareFile
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
     std::unordered_map<std::string, PreparedRead> reads;  // declared after db: finalized first
-    std::array<std::string, kTableCount> selectLists;     // made on first use
     std::map<Bytes, SecretKey> keys;                      // derived keys by salt
     int txDepth = 0;
     std::uint64_t writeGeneration = 1;  // every write of this connection
@@ -235,6 +234,10 @@ std::string pathCondition(const TableDef& def, const AccessPath& path);
 std::vector<std::string> pathIndexDdl(const TableDef& def, const char* schema);
 // Columns of the decrypted mirror of an encrypted table: the plain layout without AUTOINCREMENT.
 std::string mirrorColumnsDdl(const TableDef& def);
+// The mirror's index of each key, as the stored table of a plain one has (none unique: the stored
+// table keeps the keys unique), so a page of the mirror is an index search, not a sort of it all.
+std::string mirrorIndexName(const TableDef& def, const KeyDef& key);
+std::vector<std::string> mirrorIndexDdl(const TableDef& def);
 // INSERT of every value slot and fold column, after "_rid" (and "_version" when asked); a NULL
 // "_rid" lets the table number the record.
 std::string plainInsertSql(const std::string& table, const TableDef& def, bool withVersion = false);

@@ -5,6 +5,7 @@
 // offset. What a cursor's pages share (key, compiled filter, query texts) is worked out once per
 // cursor; a page then only binds the anchor and reads its rows into storage the caller reuses.
 #include <algorithm>
+#include <array>
 
 #include "store/casefold.h"
 #include "store/store_impl.h"
@@ -51,6 +52,18 @@ std::string selectColumns(const TableDef& def) {
     for (int slot = 0; slot < def.valueCount; ++slot)
         cols += ", " + sqlName(def.columnName(slot));
     return cols;
+}
+
+// The select list of each table, worked out once as the tables' descriptions are: every plan of
+// a cursor (one per list opening) uses it.
+const std::string& columnsOf(const TableDef& def) {
+    static const std::array<std::string, kTableCount> lists = [] {
+        std::array<std::string, kTableCount> out;
+        for (const TableDef* d : allTables())
+            out[static_cast<std::size_t>(d->id)] = selectColumns(*d);
+        return out;
+    }();
+    return lists[static_cast<std::size_t>(def.id)];
 }
 
 void bindAll(SQLite::Statement& st, const std::vector<Value>& params) {
@@ -445,8 +458,10 @@ std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
     // that leads another key (ASS:CloseDate = 0) makes SQLite fetch every match through that key
     // and sort them all to return one page.
     p->table = readTableName(def);
-    if (p->key && !def.encrypted) p->table += " INDEXED BY " + sqlName(keyIndexName(def, *p->key));
-    p->columns = selectColumns(def);
+    if (p->key)
+        p->table += " INDEXED BY " + sqlName(def.encrypted ? mirrorIndexName(def, *p->key)
+                                                           : keyIndexName(def, *p->key));
+    p->columns = columnsOf(def);
     std::string filterSql, filterSqlEnds;
     if (!c.filter().empty()) {
         const CompiledFilter compiled = c.filter().compile(def, c.bindings());
@@ -769,9 +784,7 @@ Error Store::getAt(TableId table, Position pos, Row& out, Stamp* stamp, bool wat
 }
 
 const std::string& Store::Impl::selectList(const TableDef& def) {
-    std::string& cols = selectLists[static_cast<std::size_t>(def.id)];
-    if (cols.empty()) cols = selectColumns(def);
-    return cols;
+    return columnsOf(def);
 }
 
 Error Store::Impl::readFirst(const TableDef& def, const std::string& where,

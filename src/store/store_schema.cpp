@@ -35,6 +35,22 @@ std::string columnsDdl(const TableDef& def, bool mirror) {
     return s;
 }
 
+// The index of a key over plain columns: `create` is the statement's start up to the index's
+// name, `index` the name (with its schema) and `table` the table it is on.
+std::string keyIndexSql(const TableDef& def, const KeyDef& k, const std::string& create,
+                        const std::string& index, const std::string& table) {
+    std::string cols;
+    for (std::size_t i = 0; i < k.components.size(); ++i) {
+        if (i) cols += ", ";
+        cols += keyColumn(def, k, static_cast<int>(i));
+        if (k.components[i].descending) cols += " DESC";
+    }
+    std::string s = create + index + " ON " + table + " (" + cols + ")";
+    const std::string keep = keepPredicate(def, k);
+    if (!keep.empty()) s += " WHERE " + keep;
+    return s;
+}
+
 // CREATE INDEX statements of the stored table (tableName without schema).
 std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
     std::vector<std::string> out;
@@ -46,18 +62,9 @@ std::vector<std::string> indexDdl(const TableDef& def, const char* schema) {
                           sqlName("_h_" + k.name) + ")");
             continue;
         }
-        std::string cols;
-        for (std::size_t i = 0; i < k.components.size(); ++i) {
-            if (i) cols += ", ";
-            cols += keyColumn(def, k, static_cast<int>(i));
-            if (k.components[i].descending) cols += " DESC";
-        }
-        std::string s = std::string(k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema +
-                        "." + sqlName(keyIndexName(def, k)) + " ON " + sqlName(def.storedName) +
-                        " (" + cols + ")";
-        std::string keep = keepPredicate(def, k);
-        if (!keep.empty()) s += " WHERE " + keep;
-        out.push_back(s);
+        out.push_back(keyIndexSql(def, k, k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ",
+                                  std::string(schema) + "." + sqlName(keyIndexName(def, k)),
+                                  sqlName(def.storedName)));
     }
     for (auto& s : pathIndexDdl(def, schema))
         out.push_back(std::move(s));
@@ -181,6 +188,19 @@ std::string keyIndexName(const TableDef& def, const KeyDef& key) {
 
 std::string mirrorColumnsDdl(const TableDef& def) {
     return columnsDdl(def, true);
+}
+
+std::string mirrorIndexName(const TableDef& def, const KeyDef& key) {
+    return "m_" + keyIndexName(def, key);
+}
+
+std::vector<std::string> mirrorIndexDdl(const TableDef& def) {
+    std::vector<std::string> out;
+    for (const auto& k : def.keys)
+        out.push_back(keyIndexSql(def, k, "CREATE INDEX IF NOT EXISTS ",
+                                  "temp." + sqlName(mirrorIndexName(def, k)),
+                                  sqlName("m_" + def.storedName)));
+    return out;
 }
 
 Error Store::Impl::checkStructure(const TableDef& def) {
