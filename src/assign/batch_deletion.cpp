@@ -1,10 +1,12 @@
 // Each transaction reads the range from its start again (the assignments deleted before are gone),
-// a page at a time, and deletes record by record through the cascade, each in a savepoint of its
-// own: a delete that fails is undone alone and the ones before it in the transaction are kept.
-// Nothing but a cursor position is held between pages, so memory does not grow with the run.
+// a page at a time, and deletes each page through the referential-integrity batch delete in a
+// savepoint of its own: children by one keyed statement per child table, the assignments by
+// position. A page that fails is undone and deleted again one assignment at a time, so the ones
+// before the failing one are kept and counted. Only one page is held, so memory does not grow.
 #include "assign/batch_deletion.h"
 
-#include <limits>
+#include <algorithm>
+#include <span>
 #include <vector>
 
 namespace tp::assign {
@@ -35,36 +37,69 @@ std::string label() {
 
 enum class Step { More, Done, Failed };
 
-// One transaction: deletes from the start of the range until the range ends or the time budget
-// is spent. `deleted` counts what this transaction deleted.
+// Deletes a batch whose delete failed one assignment at a time, so the ones before the failing
+// one stay deleted and the count is exact; the failure is the first single delete's.
+Step deleteOneByOne(store::Integrity& integrity, std::span<const store::StoredRow> batch,
+                    std::int64_t& deleted, std::optional<store::WarningRequest>& failure) {
+    for (const store::StoredRow& row : batch) {
+        const store::RoutineResult r = integrity.deleteRecords(TableId::Assignment, {&row, 1});
+        if (!r.ok()) {
+            failure = r.warning;
+            if (!failure)
+                failure =
+                    store::WarningRequest{store::warnings::kDeleteOperationError, label(), {}, {}};
+            return Step::Failed;
+        }
+        ++deleted;
+    }
+    return Step::More;
+}
+
+// One transaction: deletes from the start of the range, a page of assignments at a time (each
+// page with its reminders and links in a few keyed statements), until the range ends or the time
+// budget is spent. `deleted` counts what this transaction deleted.
 Step deleteSome(store::Store& store, store::Integrity& integrity, const DeletionRange& range,
                 const DeletionLimits& limits, std::int64_t& deleted,
                 std::optional<store::WarningRequest>& failure) {
     const auto start = std::chrono::steady_clock::now();
+    std::vector<store::StoredRow> page;
     for (;;) {
         store::Cursor cursor(store::ReadOrder{TableId::Assignment, range.key});
         store.setToValues(cursor, store::toRow(range.from));
-        std::vector<store::StoredRow> page;
         const store::Error e = store.nextPage(cursor, limits.page, page);
         if (e.code == store::kEndOfFile) return Step::Done;
         if (e) {
             failure = store::WarningRequest{store::warnings::kRecordRetrievalError, label(), {}, e};
             return Step::Failed;
         }
-        for (const store::StoredRow& row : page) {
-            if (!range.inRange(store::fromRow<Assignment>(row.row))) return Step::Done;
-            const store::RoutineResult r = integrity.deleteRecord(TableId::Assignment, row.stamp);
-            if (!r.ok()) {
-                failure = r.warning;
-                if (!failure)
-                    failure = store::WarningRequest{
-                        store::warnings::kDeleteOperationError, label(), {}, {}};
+        const auto past = std::ranges::find_if(page, [&](const store::StoredRow& row) {
+            return !range.inRange(store::fromRow<Assignment>(row.row));
+        });
+        const std::span<const store::StoredRow> batch(page.begin(), past);
+        if (!batch.empty()) {
+            if (integrity.deleteRecords(TableId::Assignment, batch).ok())
+                deleted += static_cast<std::int64_t>(batch.size());
+            else if (deleteOneByOne(integrity, batch, deleted, failure) == Step::Failed)
                 return Step::Failed;
-            }
-            ++deleted;
-            if (std::chrono::steady_clock::now() - start >= limits.transaction) return Step::More;
         }
-        if (static_cast<int>(page.size()) < limits.page) return Step::Done;
+        if (past != page.end() || static_cast<int>(page.size()) < limits.page) return Step::Done;
+        if (std::chrono::steady_clock::now() - start >= limits.transaction) return Step::More;
+    }
+}
+
+// Gives the pages the run freed back to the file system in short steps, each a transaction of its
+// own; asks the progress between steps, so Cancel stops it too. A failed step leaves the free
+// pages in the file, where later writes reuse them: nothing is lost, so it is only recorded.
+void compact(store::Store& store, const DeletionLimits& limits, DeletionProgress& progress,
+             DeletionReport& report) {
+    for (;;) {
+        std::int64_t left = 0;
+        if (const store::Error e =
+                store.releaseFreePages(store::FileId::Data, limits.compactPages, left)) {
+            report.compaction = e;
+            return;
+        }
+        if (left == 0 || !progress.carryOn(report.deleted)) return;
     }
 }
 
@@ -79,22 +114,24 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
         if (const store::Error e = store.begin(tables, store.options().lockWaitMs)) {
             report.failure = store::WarningRequest{store::warnings::kTransactionFramingError,
                                                    translator.translate("Delete"), label(), e};
-            return report;
+            break;
         }
         std::int64_t inThis = 0;
         const Step step = deleteSome(store, integrity, range, limits, inThis, report.failure);
         if (const store::Error e = store.commit()) {
             report.failure =
                 store::WarningRequest{store::warnings::kDeleteOperationError, label(), {}, e};
-            return report;
+            break;
         }
         report.deleted += inThis;
-        if (step != Step::More) return report;
+        if (step != Step::More) break;
         if (!progress.carryOn(report.deleted)) {
             report.cancelled = true;
-            return report;
+            break;
         }
     }
+    if (report.deleted > 0) compact(store, limits, progress, report);
+    return report;
 }
 
 }  // namespace tp::assign

@@ -3,6 +3,7 @@
 // referential-integrity delete, so no child is ever left behind. The run commits in short
 // transactions (a time budget, ~0.1 s) so other stations keep working, reports its progress
 // between them, stops there when asked to, and reports a failure with the number deleted before.
+// At the end the pages it freed are given back to the file system once, in short steps.
 #pragma once
 
 #include <chrono>
@@ -40,15 +41,20 @@ DeletionRange concludedBefore(Long limit);
 DeletionRange ofPerson(Long personNumber);
 
 struct DeletionLimits {
-    // A transaction ends after the assignment that passes this time.
+    // A transaction ends after the page that passes this time.
     std::chrono::milliseconds transaction{100};
-    int page = 64;  // assignments read at a time inside a transaction
+    int page = 64;  // assignments read and deleted together (with their children)
+    // Free pages given back to the file system per step at the end of the run.
+    int compactPages = 1024;
 };
 
 struct DeletionReport {
     std::int64_t deleted = 0;
     bool cancelled = false;                        // stopped because the progress asked to
     std::optional<store::WarningRequest> failure;  // set when a delete or a commit failed
+    // Set when giving the freed pages back stopped at an error (they stay in the file, reused by
+    // later writes; nothing of the deletion depends on it).
+    std::optional<store::Error> compaction;
     bool ok() const { return !cancelled && !failure; }
 };
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -189,17 +190,34 @@ Failure forEachCascade(TableId parent, On on, Fn fn) {
     return {};
 }
 
-// Deletes every dependant of a parent record (not the record itself). A delete error is
+// Deletes the children of a cascade whose child has no dependants of its own for every parent at
+// once: one keyed statement over the linked fields (the leading components of the cascade's key).
+Failure deleteLinked(Store& store, const Cascade& c, std::span<const StoredRow> parents) {
+    std::vector<Row> probes(parents.size(), emptyRow(tableDef(c.child)));
+    for (std::size_t i = 0; i < parents.size(); ++i)
+        copyLinks(c, parents[i].row, probes[i]);
+    int components = 0;
+    forEachLink(c, [&components](const FieldDef&, const FieldDef&) { ++components; });
+    if (Error e = store.removeMatching(ReadOrder{c.child, std::string(c.key)}, components, probes))
+        return warn(warnings::kDeleteOperationError, c.child, e);
+    return {};
+}
+
+// Deletes every dependant of the parent records (not the records themselves). A child with
+// dependants of its own, or sealed, is read and deleted record by record. A delete error is
 // warning 17 with the child's label.
-Failure deleteChildren(Store& store, TableId parent, const Row& row) {
+Failure deleteChildren(Store& store, TableId parent, std::span<const StoredRow> rows) {
     return forEachCascade(parent, kOnDelete, [&](const Cascade& c) -> Failure {
-        std::vector<StoredRow> children;
-        if (Failure f = findChildren(store, c, row, children)) return f;
-        for (const StoredRow& child : children) {
-            if (c.cascades)
-                if (Failure f = deleteChildren(store, c.child, child.row)) return f;
-            if (Error e = store.remove(c.child, child.stamp))
-                return warn(warnings::kDeleteOperationError, c.child, e);
+        if (!c.cascades && !tableDef(c.child).encrypted) return deleteLinked(store, c, rows);
+        for (const StoredRow& row : rows) {
+            std::vector<StoredRow> children;
+            if (Failure f = findChildren(store, c, row.row, children)) return f;
+            for (const StoredRow& child : children) {
+                if (c.cascades)
+                    if (Failure f = deleteChildren(store, c.child, std::span(&child, 1))) return f;
+                if (Error e = store.remove(c.child, child.stamp))
+                    return warn(warnings::kDeleteOperationError, c.child, e);
+            }
         }
         return {};
     });
@@ -270,22 +288,42 @@ class ChildTables {
 // configured otherwise). A failed commit has already been rolled back by the store; it is reported
 // as a failed delete (17) or update (15) of the parent.
 RoutineResult Integrity::deleteRecord(TableId table, const Stamp& stamp) {
+    StoredRow record;
+    return deleteInTransaction(table, [&](std::span<const StoredRow>& records) {
+        records = std::span(&record, 1);
+        return store_.getAt(table, stamp.pos, record.row, &record.stamp);
+    });
+}
+
+RoutineResult Integrity::deleteRecords(TableId table, std::span<const StoredRow> records) {
+    return deleteInTransaction(table, [records](std::span<const StoredRow>& read) {
+        read = records;
+        return Error{};
+    });
+}
+
+// A read error is warning 35; a delete error warning 17 with the table's label.
+RoutineResult Integrity::deleteInTransaction(
+    TableId table, const std::function<Error(std::span<const StoredRow>&)>& read) {
     ChildTables children(store_);
     if (Failure f = children.open(table, kOnDelete)) return failed(*f);
     if (Error e = store_.begin(children.withParent(table), store_.options().lockWaitMs))
         return failed({warnings::kTransactionFramingError, tr_.translate("Delete"),
                        tableDef(table).label, e});
-
-    Row row;
-    Stamp current;
+    std::span<const StoredRow> records;
     Failure f;
-    if (Error e = store_.getAt(table, stamp.pos, row, &current))
+    if (Error e = read(records))
         f = warn(warnings::kRecordRetrievalError, table, e);
     else
-        f = deleteChildren(store_, table, row);
-    if (!f)
-        if (Error e = store_.remove(table, current))
+        f = deleteChildren(store_, table, records);
+    if (!f) {
+        std::vector<Stamp> stamps;
+        stamps.reserve(records.size());
+        for (const StoredRow& r : records)
+            stamps.push_back(r.stamp);
+        if (Error e = store_.removeEach(table, stamps))
             f = warn(warnings::kDeleteOperationError, table, e);
+    }
     if (f) {
         store_.rollback();
         return failed(*f);

@@ -5,7 +5,9 @@
 // the caller passes to the shell's StandardWarnings::show().
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "store/store.h"
 #include "store/translator.h"
@@ -33,6 +35,10 @@ class Integrity {
     // Tables with a delete routine: USERS, USERPREF, USERGROUPS, REMINDER, PROJUSER, PROJECT,
     // PEOUSER, PEOPLE, GROUPNAME, ASSIGNMENT, ANNIVERS.
     RoutineResult deleteRecord(TableId table, const Stamp& stamp);
+    // Deletes the records as read (each only in the version read) with all their dependants, all
+    // or none, in one transaction (a savepoint inside the caller's): the children of each child
+    // table go in one keyed statement for the whole batch, so many records cost a few statements.
+    RoutineResult deleteRecords(TableId table, std::span<const StoredRow> records);
 
     // Writes `record` over the stored one at `stamp` and carries changed linking fields over to the
     // children found by their values in `old` (the record as it was read). On 2 (another station
@@ -57,6 +63,11 @@ class Integrity {
     }
 
   private:
+    // Deletes, in one transaction, the records `read` gives (read inside it) with their
+    // dependants.
+    RoutineResult deleteInTransaction(
+        TableId table, const std::function<Error(std::span<const StoredRow>&)>& read);
+
     Store& store_;
     const Translator& tr_;
 };

@@ -170,6 +170,20 @@ class Store {
     Error add(TableId table, Row& row, Stamp* stamp = nullptr);
     Error put(TableId table, const Row& row, Stamp& stamp);
     Error remove(TableId table, const Stamp& stamp);
+    // Batch deletes, for deleting many records in one transaction (not for encrypted tables).
+    // removeMatching deletes every record whose first `components` key components equal those of
+    // one of the probes, compared as the key compares them (the records a read through the key
+    // from a probe would find while those components stay equal); `removed` gets their number.
+    // removeEach deletes the records at the stamps, each only in the version read: 89 when one
+    // was written or deleted since (the others are deleted: run it inside a transaction).
+    Error removeMatching(const ReadOrder& key, int components, std::span<const Row> probes,
+                         std::int64_t* removed = nullptr);
+    Error removeEach(TableId table, std::span<const Stamp> stamps);
+    // Gives up to `pages` free pages of a file back to the file system, in a transaction of its
+    // own (not inside another), for a file made in incremental auto-vacuum mode (every file made
+    // since this mode was chosen); `left` gets the free pages still held. A file made before is
+    // left as it is with `left` 0: SQLite reuses its free pages for later writes.
+    Error releaseFreePages(FileId file, int pages, std::int64_t& left);
     // 40 when `row` would duplicate the given unique key of another record than `self`.
     Error checkDuplicate(const ReadOrder& key, const Row& row, Position self = {});
     // Key description for messages: "ASS:NUMBER_KEY (ASS:AssignNumber)".

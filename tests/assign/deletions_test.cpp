@@ -33,7 +33,7 @@ class ScriptedProgress final : public DeletionProgress {
 };
 
 // Every transaction deletes one assignment, so a cancel can fall between any two.
-constexpr DeletionLimits kOneByOne{std::chrono::milliseconds(0), 8};
+constexpr DeletionLimits kOneByOne{std::chrono::milliseconds(0), 1};
 
 class Deletions : public AssignmentFormTest {
   protected:
@@ -182,6 +182,29 @@ TEST_F(Deletions, AFailedDeleteIsReportedWithTheNumberDeletedBeforeIt) {
     EXPECT_EQ(shown().back().text,
               "Deleting stopped at an error. 2 assignments were deleted; the others are "
               "unchanged.");
+}
+
+// The pages a large deletion frees are given back to the file system once, at the end.
+TEST_F(Deletions, TheFileShrinksAfterALargeDeletion) {
+    const auto filePragma = [&](const char* name) {
+        SQLite::Database db((folder->path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+        return db.execAndGet(std::string("PRAGMA ") + name).getInt64();
+    };
+    const std::int64_t empty = filePragma("page_count");
+    ASSERT_TRUE(store().begin({}).ok());  // one commit keeps the set-up fast
+    for (int i = 0; i < 600; ++i)
+        addWithChildren(kPersonBob, kToday - 10);
+    ASSERT_TRUE(store().commit().ok());
+    const std::int64_t full = filePragma("page_count");
+    auto w = concludedWindow();
+    w->setLimitDate(kToday);
+    answers() = {kYes, kOk};
+    ScriptedProgress progress;
+    EXPECT_EQ(w->ok(progress), WindowResult::Completed);
+    EXPECT_TRUE(remaining().empty());
+    EXPECT_EQ(orphans(), 0);
+    EXPECT_EQ(filePragma("freelist_count"), 0);
+    EXPECT_LT(filePragma("page_count") - empty, (full - empty) / 4);
 }
 
 TEST_F(Deletions, AllOfAPersonGoWhoeverGaveThemAndOnlyAfterYes) {

@@ -274,6 +274,34 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"Anniversary", TableId::Anniversary, "103/wedding/carl/12/8", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A batch goes with every dependant of each record, all or none: one record written since it was
+// read undoes the whole batch.
+TEST_F(IntegrityTest, ABatchDeleteTakesEveryDependantOrNothing) {
+    const Snapshot before = snapshot(*store);
+    std::vector<StoredRow> batch = {
+        findRecord(*store, TableId::Assignment, "1/10/Fix roof/bob/ann"),
+        findRecord(*store, TableId::Assignment, "2/13/Paint/ann/bob")};
+    StoredRow written = batch[1];
+    ASSERT_TRUE(store->put(TableId::Assignment, written.row, written.stamp).ok());
+    RoutineResult r = routines().deleteRecords(TableId::Assignment, batch);
+    ASSERT_FALSE(r.ok());
+    ASSERT_TRUE(r.warning);
+    EXPECT_EQ(r.warning->number, warnings::kDeleteOperationError);
+    EXPECT_EQ(r.warning->error.code, kChangedElsewhere);
+    EXPECT_EQ(snapshot(*store), before);
+
+    batch[1] = written;
+    r = routines().deleteRecords(TableId::Assignment, batch);
+    ASSERT_TRUE(r.ok()) << (r.warning ? r.warning->error.describe() : "");
+    EXPECT_EQ(
+        minus(before, snapshot(*store)),
+        (Snapshot{"ASSIGNMENT 1/10/Fix roof/bob/ann", "ASSIGNMENT 2/13/Paint/ann/bob",
+                  "PROJASSGN Build/50/1/bob", "PROJASSGN Plan/51/1/ann", "PROJASSGN build/50/2/bob",
+                  "REMINDER 200/call/1/bob/ann/1", "REMINDER 201/mail/2/ann/bob/2"}));
+    EXPECT_FALSE(store->inTransaction());
+    expectTablesReleased();
+}
+
 // ---- Change cascades ----
 
 struct ChangeCase {
