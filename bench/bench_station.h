@@ -4,15 +4,17 @@
 // (a failed read, a refused filter, a stop) and reports it instead of a figure.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "shell/open_routine.h"
+#include "shell/prompter.h"
 #include "shell/session.h"
 #include "shell/windows.h"
 #include "store/dates.h"
-#include "shell/open_routine.h"
-#include "shell/prompter.h"
 #include "store/translator.h"
 #include "store/warnings.h"
 
@@ -52,5 +54,28 @@ struct Station {
     shell::Session session;
     shell::WindowTable windows;
 };
+
+// Opens the list `make()` gives as its window does, reads its first page of `pageSize` rows and
+// closes it, once per iteration; a list that does not open or shows a message skips the run.
+template <class Make>
+void listFirstPage(benchmark::State& state, Station& station, int pageSize, Make make) {
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto list = make();
+        list->model().setPageSize(pageSize);
+        if (!list->open()) {
+            state.SkipWithError("the list does not open");
+            return;
+        }
+        if (!station.prompter.last.empty()) {
+            state.SkipWithError(station.prompter.last.c_str());
+            return;
+        }
+        rows = list->model().rows().size();
+        benchmark::DoNotOptimize(list->model().current());
+        list->close();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
 
 }  // namespace tp::bench

@@ -177,6 +177,11 @@ GenerateOptions dataSetOptions(const std::filesystem::path& folder, const std::s
     }
     GenerateOptions o;
     if (at < label.size() && label[at] == 'u') o.users = static_cast<int>(number(at + 1, at));
+    if (at < label.size() && label[at] == 'p') {
+        o.projects = std::max<std::int64_t>(assignments / 200, 5);
+        o.links = assignments * 3 / 10;
+        ++at;
+    }
     if (at != label.size()) throw std::invalid_argument("data set label " + label);
     o.folder = folder;
     o.assignments = assignments;
@@ -186,6 +191,29 @@ GenerateOptions dataSetOptions(const std::filesystem::path& folder, const std::s
     o.today = kReferenceDay;
     return o;
 }
+
+namespace {
+
+// A set with projects: its set without them (the label less its "p") copied, with the projects
+// added, so the long generation of the rest is not repeated.
+store::Error addProjectsToCopy(DataSet& set, const std::string& label) {
+    DataSet base;
+    if (store::Error e = openDataSet(base, label.substr(0, label.size() - 1))) return e;
+    DataSet copy;
+    if (store::Error e = copyDataSet(base, set.options.folder, copy)) return e;
+    std::fprintf(stderr, "adding projects to a copy of data set %s: %s\n", base.label.c_str(),
+                 describe(set.options).c_str());
+    if (store::Error e = addProjects(*copy.store, set.options, [](std::string_view line) {
+            std::fprintf(stderr, "  %.*s\n", static_cast<int>(line.size()), line.data());
+        }))
+        return e;
+    std::ofstream(set.options.folder / kStampFile) << describe(set.options) << '\n';
+    set.store = std::move(copy.store);
+    set.raw = std::move(copy.raw);
+    return {};
+}
+
+}  // namespace
 
 store::Error openDataSet(DataSet& set, const std::string& label) {
     set.label = label;
@@ -207,6 +235,7 @@ store::Error openDataSet(DataSet& set, const std::string& label) {
     for (const char* file : {kStampFile, "TPLDATA.DAT", "USERS.DAT", "TPLDATA.LCK",
                              "TPLDATA.DAT-journal", "USERS.DAT-journal"})
         std::filesystem::remove(folder / file);
+    if (set.options.projects > 0) return addProjectsToCopy(set, label);
     std::fprintf(stderr, "generating data set %s in %s: %s\n", label.c_str(), folder.c_str(),
                  describe(set.options).c_str());
     GenerateTimes times;

@@ -94,11 +94,13 @@ std::filesystem::path dataRoot();
 // The generation options of the data set a label names: "<n>[k|M]" assignments ("1k", "1M"), with
 // people and reminders in the proportions of the full size (1 person per 10, 1 reminder per 5
 // assignments), 200 users unless "u<users>" follows ("1Mu10000"), a fixed seed and reference day.
-// Throws std::invalid_argument for a label of another form.
+// A final "p" adds projects, 1 per 200 assignments (at least 5), and links of 3 assignments in 10
+// ("1Mp": 5,000 projects, 300,000 links). Throws std::invalid_argument for a label of another form.
 GenerateOptions dataSetOptions(const std::filesystem::path& folder, const std::string& label);
 
 // Opens the data set of a label (kept in a folder of that name under dataRoot()), generating it
-// first when its folder holds no set made with the same options. Progress goes to stderr.
+// first when its folder holds no set made with the same options; a set with projects is made from
+// a copy of its set without them. Progress goes to stderr.
 store::Error openDataSet(DataSet& set, const std::string& label);
 
 // The labels of a comma-separated list ("1k,1M").

@@ -88,6 +88,7 @@ constexpr std::array<const char*, 6> kPositions{
     "Director", "Buyer", "Accountant", "Gérant", "Leiterin Einkauf", "Consultant"};
 constexpr std::array<const char*, 6> kDepartments{
     "Sales", "Accounting", "Logistique", "Geschäftsleitung", "IT", "Support"};
+constexpr std::array<const char*, 3> kProjectTypes{"Open", "Limited", "Private"};
 constexpr std::array<const char*, 8> kSentences{"Customer asked for a call back before Friday.",
                                                 "Voir le dossier complet avant la réunion.",
                                                 "Unterlagen liegen im Büro von Frau Groß.",
@@ -174,6 +175,7 @@ class Generator {
     Error people();
     Error assignments();
     Error reminders();
+    Error projects();
 
   private:
     // Adds `count` records made by `make(i)` in transactions of opt_.batch records.
@@ -196,6 +198,10 @@ class Generator {
     std::vector<std::string> names_;
     std::vector<AssignmentLink> links_;
 };
+
+// Projects and links come from a generator of their own, so they are the same whether made with
+// the folder or added to it later.
+constexpr std::uint64_t kProjectStream = 0x50524f4a45435453ull;
 
 template <class Make>
 Error Generator::fill(TableId table, std::int64_t count, Make make) {
@@ -335,6 +341,56 @@ Error Generator::reminders() {
     });
 }
 
+Error Generator::projects() {
+    Random rnd(opt_.seed ^ kProjectStream);
+    struct Made {
+        std::string name, owner;
+    };
+    std::vector<Made> made;
+    made.reserve(static_cast<std::size_t>(opt_.projects));
+    std::vector<std::pair<Long, std::string>> limitedUsers;
+    if (Error e = fill(TableId::Project, opt_.projects, [&](std::int64_t i) {
+            Project p;
+            p.ProjNumber = static_cast<Long>(i + 1);
+            // The number keeps names distinct (per owner too) after cutting to width.
+            p.Name = store::fitText(capitalized(rnd, rnd.between(2, 3)) + " " +
+                                        std::to_string(i + 1) + " " + rnd.pick(kObjects),
+                                    30);
+            p.User = names_[static_cast<std::size_t>(rnd.skewed(opt_.names, 3.0))];
+            const double r = rnd.unit();
+            p.Type = kProjectTypes[r < 0.5 ? 0 : r < 0.7 ? 1 : 2];
+            if (rnd.chance(0.3)) p.Note = sentences(rnd, rnd.between(1, 2));
+            if (p.Type == "Limited")
+                for (int u = rnd.between(1, 3); u > 0; --u)
+                    limitedUsers.emplace_back(
+                        p.ProjNumber,
+                        names_[static_cast<std::size_t>(rnd.skewed(opt_.users, 2.0))]);
+            made.push_back({p.Name, p.User});
+            return p;
+        }))
+        return e;
+    std::ranges::sort(limitedUsers);
+    limitedUsers.erase(std::ranges::unique(limitedUsers).begin(), limitedUsers.end());
+    if (Error e = fill(TableId::ProjUser, static_cast<std::int64_t>(limitedUsers.size()),
+                       [&](std::int64_t i) {
+                           const auto& [number, user] = limitedUsers[static_cast<std::size_t>(i)];
+                           const Made& project = made[static_cast<std::size_t>(number - 1)];
+                           return ProjUser{project.name, number, user};
+                       }))
+        return e;
+    std::unordered_set<std::uint64_t> taken;  // (project, assignment): each link once
+    return fill(TableId::ProjAssgn, opt_.links, [&](std::int64_t) {
+        for (;;) {
+            const auto project = static_cast<std::uint64_t>(rnd.skewed(opt_.projects, 1.6));
+            const auto assignment = static_cast<std::uint64_t>(rnd.below(opt_.assignments));
+            if (!taken.insert(project << 32 | assignment).second) continue;
+            const Made& p = made[project];
+            return ProjAssgn{p.name, static_cast<Long>(project + 1),
+                             static_cast<Long>(assignment + 1), p.owner};
+        }
+    });
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -347,10 +403,28 @@ std::int32_t currentDayNumber() {
 }
 
 std::string describe(const GenerateOptions& o) {
-    return "assignments=" + std::to_string(o.assignments) + " people=" + std::to_string(o.people) +
-           " reminders=" + std::to_string(o.reminders) + " users=" + std::to_string(o.users) +
-           " names=" + std::to_string(o.names) + " seed=" + std::to_string(o.seed) +
-           " today=" + std::to_string(o.today);
+    std::string d = "assignments=" + std::to_string(o.assignments) +
+                    " people=" + std::to_string(o.people) +
+                    " reminders=" + std::to_string(o.reminders) +
+                    " users=" + std::to_string(o.users) + " names=" + std::to_string(o.names) +
+                    " seed=" + std::to_string(o.seed) + " today=" + std::to_string(o.today);
+    if (o.projects > 0 || o.links > 0)
+        d += " projects=" + std::to_string(o.projects) + " links=" + std::to_string(o.links);
+    return d;
+}
+
+Error addProjects(store::Store& s, const GenerateOptions& o,
+                  const std::function<void(std::string_view)>& progress) {
+    if (o.links > 0 && o.projects < 1) return Error::of(store::kDriverError, "links need projects");
+    if (o.links > o.projects * o.assignments)
+        return Error::of(store::kDriverError, "more links than pairs of project and assignment");
+    for (TableId t : {TableId::Project, TableId::ProjUser, TableId::ProjAssgn})
+        if (Error e = s.open(t)) return e;
+    Generator gen(o, s, progress);
+    const Error e = gen.projects();
+    for (TableId t : {TableId::Project, TableId::ProjUser, TableId::ProjAssgn})
+        s.close(t);
+    return e;
 }
 
 Error generateDataFolder(const GenerateOptions& options, GenerateTimes& times,
@@ -395,6 +469,8 @@ Error generateDataFolder(const GenerateOptions& options, GenerateTimes& times,
     if ((e = timed(times.people, [&] { return gen.people(); }))) return e;
     if ((e = timed(times.assignments, [&] { return gen.assignments(); }))) return e;
     if ((e = timed(times.reminders, [&] { return gen.reminders(); }))) return e;
+    if (o.projects > 0 && (e = timed(times.projects, [&] { return addProjects(*s, o, progress); })))
+        return e;
     times.total = secondsSince(start);
     return {};
 }

@@ -2,7 +2,7 @@
 // store. Same seed and reference day give the same folder; the time taken per table is printed.
 //   tp_generate --folder DIR [--assignments N] [--people N] [--reminders N] [--users N]
 //               [--names N] [--seed S] [--today DAYNUMBER] [--batch N] [--cache-mb N]
-//               [--memory-temp 0|1]
+//               [--memory-temp 0|1] [--projects N --links N]
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -23,7 +23,8 @@ int usage() {
                  "usage: tp_generate --folder DIR [--assignments N] [--people N] "
                  "[--reminders N]\n"
                  "                   [--users N] [--names N] [--seed S] [--today DAYNUMBER] "
-                 "[--batch N] [--cache-mb N] [--memory-temp 0|1]\n");
+                 "[--batch N] [--cache-mb N] [--memory-temp 0|1]\n"
+                 "                   [--projects N --links N]\n");
     return 2;
 }
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
             ok = parseNumber(value, o.seed);
         else if (arg == "--today")
             ok = parseNumber(value, o.today);
+        else if (arg == "--projects")
+            ok = parseNumber(value, o.projects);
+        else if (arg == "--links")
+            ok = parseNumber(value, o.links);
         else if (arg == "--batch")
             ok = parseNumber(value, o.batch);
         else if (arg == "--cache-mb")
@@ -83,7 +88,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_generate: %s\n", e.describe().c_str());
         return 1;
     }
-    std::printf("USERS %.2f s, PEOPLE %.2f s, ASSIGNMENT %.2f s, REMINDER %.2f s; total %.2f s\n",
-                t.users, t.people, t.assignments, t.reminders, t.total);
+    std::printf(
+        "USERS %.2f s, PEOPLE %.2f s, ASSIGNMENT %.2f s, REMINDER %.2f s, projects %.2f s; "
+        "total %.2f s\n",
+        t.users, t.people, t.assignments, t.reminders, t.projects, t.total);
     return 0;
 }

@@ -38,23 +38,8 @@ using ListFactory = std::unique_ptr<views::ListPresenter> (*)(shell::Session&, s
 
 // Opens the window's presenter, reads its first page and closes it again.
 void firstPage(benchmark::State& state, Station& station, ListFactory make) {
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        auto list = make(station.session, station.windows);
-        list->model().setPageSize(kPage);
-        if (!list->open()) {
-            state.SkipWithError("the list does not open");
-            return;
-        }
-        if (!station.prompter.last.empty()) {
-            state.SkipWithError(station.prompter.last.c_str());
-            return;
-        }
-        rows = list->model().rows().size();
-        benchmark::DoNotOptimize(list->model().current());
-        list->close();
-    }
-    state.counters["rows"] = static_cast<double>(rows);
+    listFirstPage(state, station, kPage,
+                  [&station, make] { return make(station.session, station.windows); });
 }
 
 // What Current Reminders looks up for a page on the plain connection: the assignments of the
