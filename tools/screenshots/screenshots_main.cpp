@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "app/ui/desktop_windows.h"
+#include "people/anniversaries.h"
 #include "reports/catalogue.h"
 #include "reports/ui/page_painter.h"
 #include "reports/ui/preview_dialog.h"
@@ -596,6 +598,84 @@ void shootReports(Shooter& shoot, const fs::path& out, shell::Session& session,
     preview.close();
 }
 
+// Projects of each type beside the report's one, and anniversaries over the coming weeks, for
+// Browse Projects and Upcoming Anniversaries.
+bool addProjectSamples(store::Store& store) {
+    std::vector<store::Error> results;
+    results.push_back(store.add(Project{"Annual audit", 2, kUser, "Limited", ""}));
+    results.push_back(store.add(Project{"Customer survey", 3, "JDOE", "Open", ""}));
+    results.push_back(store.add(Project{"Website relaunch", 4, kUser, "Private", ""}));
+    results.push_back(store.add(ProjAssgn{"Annual audit", 2, 5, kUser}));
+    const struct {
+        Long person;
+        const char* shortName;
+        Long date;
+        const char* note;
+    } days[] = {{3, "Anna", dayNumber(1984, 6, 14), "Birthday"},
+                {4, "Carlos", dayNumber(2019, 6, 20), "Five years with Nordwind"},
+                {8, "Greta", dayNumber(1991, 7, 2), "Birthday"},
+                {5, "Dana", dayNumber(2010, 7, 8), "Whitfield & Partners founded"}};
+    for (const auto& d : days) {
+        Anniversary a{d.date, d.note, d.shortName, d.person, people::dayOfYear(d.date)};
+        results.push_back(store.add(a));
+    }
+    for (const store::Error& e : results) {
+        if (e) {
+            std::cerr << "tp_screenshots: projects and anniversaries: " << e.describe() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+// Presses the button with the text on the active modal window once it shows (a list dialog's
+// Select), so a window that opens a chooser first can be pictured with a choice made.
+void pressOnNextModal(QTimer& poll, const QString& text) {
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, text] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == text) b->click();
+    });
+    poll.start();
+}
+
+// Browse Projects, the project form, Upcoming Anniversaries and the three deletion windows.
+void shootProjectsAndDeletions(Shooter& shoot, shell::ui::MainFrame& main, shell::Session& session,
+                               app::ui::DesktopWindows& desktop) {
+    shoot.child(main, frame::kProjects, {520, 240}, "browse-projects.png");
+    if (loadForChange(session, "AUTONUMBER_KEY", Project{"", 1, "", "", ""}))
+        shoot.modal("project-form.png", [&] {
+            desktop.windows().run(WindowId::ProjectForm, session, changeOf<Project>(session));
+        });
+    shoot.modal(
+        "upcoming-anniversaries.png", [&] { main.action(frame::kAnniversaryDates)->trigger(); },
+        [](QDialog& dialog) {
+            auto* end = dialog.findChild<QLineEdit*>();
+            end->setText(QStringLiteral("2025-07-10"));
+            emit end->returnPressed();
+        });
+    shoot.modal(
+        "delete-concluded.png", [&] { main.action(frame::kDeleteByDate)->trigger(); },
+        [](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("date"))
+                ->setText(QStringLiteral("2025-01-01"));
+        });
+    shoot.modal(
+        "delete-for-person.png", [&] { main.action(frame::kDeleteByPerson)->trigger(); },
+        [](QDialog& dialog) {
+            auto* person = dialog.findChild<QLineEdit*>(QStringLiteral("person"));
+            person->setText(QStringLiteral("Anna"));
+            emit person->editingFinished();
+        });
+    // The window opens the assignable people at once; the first (Anna) is chosen.
+    QTimer choose;
+    pressOnNextModal(choose, QStringLiteral("Select"));
+    shoot.child(main, frame::kDeleteAnAssignment, {720, 260}, "delete-individual.png");
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 2) {
@@ -705,6 +785,8 @@ int main(int argc, char** argv) {
     shootGroupsAndViews(shoot, main, session, desktop);
     fs::create_directories(out / "reports", ec);
     shootReports(shoot, out, session, main);
+    // After the reports, whose pictures list the projects there are.
+    if (addProjectSamples(*store)) shootProjectsAndDeletions(shoot, main, session, desktop);
 
     if (prompter.shown > 0) std::cerr << "tp_screenshots: messages were shown\n";
     return shoot.failures() == 0 && prompter.shown == 0 ? 0 : 1;
