@@ -602,10 +602,11 @@ void shootReports(Shooter& shoot, const fs::path& out, shell::Session& session,
 // Browse Projects and Upcoming Anniversaries.
 bool addProjectSamples(store::Store& store) {
     std::vector<store::Error> results;
-    results.push_back(store.add(Project{"Annual audit", 2, kUser, "Limited", ""}));
-    results.push_back(store.add(Project{"Customer survey", 3, "JDOE", "Open", ""}));
-    results.push_back(store.add(Project{"Website relaunch", 4, kUser, "Private", ""}));
-    results.push_back(store.add(ProjAssgn{"Annual audit", 2, 5, kUser}));
+    const auto add = [&results, &store](auto record) { results.push_back(store.add(record)); };
+    add(Project{"Annual audit", 2, kUser, "Limited", ""});
+    add(Project{"Customer survey", 3, "JDOE", "Open", ""});
+    add(Project{"Website relaunch", 4, kUser, "Private", ""});
+    add(ProjAssgn{"Annual audit", 2, 5, kUser});
     const struct {
         Long person;
         const char* shortName;
@@ -616,8 +617,7 @@ bool addProjectSamples(store::Store& store) {
                 {8, "Greta", dayNumber(1991, 7, 2), "Birthday"},
                 {5, "Dana", dayNumber(2010, 7, 8), "Whitfield & Partners founded"}};
     for (const auto& d : days) {
-        Anniversary a{d.date, d.note, d.shortName, d.person, people::dayOfYear(d.date)};
-        results.push_back(store.add(a));
+        add(Anniversary{d.date, d.note, d.shortName, d.person, people::dayOfYear(d.date)});
     }
     for (const store::Error& e : results) {
         if (e) {
