@@ -22,6 +22,7 @@
 #include "projects/project_form.h"
 #include "projects/project_list.h"
 #include "store/casefold.h"
+#include "users/access.h"
 
 namespace tp::bench {
 namespace {
@@ -30,8 +31,8 @@ using store::TableId;
 using store::Value;
 
 constexpr int kPage = 20;
-constexpr Byte kGeneralUser = 1;
-constexpr Byte kSystemAdministrator = 3;
+constexpr auto kGeneralUser = static_cast<Byte>(users::AccessLevel::GeneralUser);
+constexpr auto kSystemAdministrator = static_cast<Byte>(users::AccessLevel::SystemAdministrator);
 
 void browseFirstPage(benchmark::State& state, Station& station) {
     listFirstPage(state, station, kPage, [&station] {
