@@ -80,11 +80,6 @@ Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& 
             attach.bind(1, attachPath.string());
             attach.exec();
         }
-        // A new file gives the pages freed by large deletions back to the file system on
-        // request (releaseFreePages). Set only while the file is empty: that is when it counts,
-        // and on a file in that mode the pragma would write its header at every start.
-        if (db->execAndGet(std::string("PRAGMA ") + schema + ".page_count").getInt64() == 0)
-            db->exec(std::string("PRAGMA ") + schema + ".auto_vacuum = INCREMENTAL");
         db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
         db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
         migrations::Context ctx{

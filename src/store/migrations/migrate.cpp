@@ -26,6 +26,13 @@ Error migrate(Context& c) {
     } usual{c};
     try {
         c.wait.install(c.db.getHandle(), std::max(c.lockWaitMs, kMigrationWaitMs));
+        // A new file gives the pages freed by large deletions back to the file system on request
+        // (Store::releaseFreePages). SQLite takes the mode when the file's first page is written,
+        // so it is set before the first migration's transaction, under the same wait; a file that
+        // holds anything keeps its mode (the pragma would write its header at every start).
+        if (fileVersion(c) == 0 &&
+            c.db.execAndGet("PRAGMA " + c.schema + ".page_count").getInt64() == 0)
+            c.db.exec("PRAGMA " + c.schema + ".auto_vacuum = INCREMENTAL");
         for (const auto& m : all()) {
             if (fileVersion(c) >= m.version) continue;
             SQLite::Transaction tx(c.db, SQLite::TransactionBehavior::IMMEDIATE);
