@@ -1,11 +1,16 @@
-// The batch deletion windows on the offscreen platform, driven as a person would: Delete Concluded
+// The three deletion windows on the offscreen platform, driven as a person would: Delete Concluded
 // Assignments with its progress dialog, whose Cancel (pressed once two assignments went) stops the
-// run between assignments, and Delete All Assignments for a Person found by a typed short name.
+// run between assignments; Delete All Assignments for a Person found by a typed short name; and
+// Delete Individual Assignments, which opens the assignable people first and deletes the
+// highlighted assignment after its question. Modal windows are driven from inside their loop.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +25,7 @@ namespace tp::app::ui {
 namespace {
 
 using store::TableId;
+using test::onNextModal;
 
 constexpr Long kBob = 12;
 constexpr Long kAnn = 13;
@@ -153,6 +159,52 @@ TEST_F(DeletionWindowsTest, DeleteForPersonFindsTheTypedNameAndDeletesAllOfItsAs
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(count(TableId::Assignment), 1);  // Ann's
     EXPECT_EQ(count(TableId::Reminder), 1);
+}
+
+TEST_F(DeletionWindowsTest, DeleteIndividualChoosesThePersonFirstAndDeletesAfterItsQuestion) {
+    ASSERT_TRUE(test::showActive(frame));
+    bool chosen = false;
+    onNextModal([&chosen](QDialog& people) {
+        auto* table = people.findChild<QTableView*>(QStringLiteral("list"));
+        ASSERT_NE(table, nullptr);
+        const QAbstractItemModel* m = table->model();
+        for (int row = 0; row < m->rowCount() && !chosen; ++row)
+            for (int column = 0; column < m->columnCount(); ++column)
+                if (m->index(row, column).data().toString() == QStringLiteral("bob")) {
+                    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                      table->visualRect(m->index(row, column)).center());
+                    chosen = true;
+                    break;
+                }
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return);  // Select
+    });
+    assign::ui::showDeleteIndividual(frame, *ui.session, desktop.windows());
+    ASSERT_TRUE(QTest::qWaitFor([&chosen] { return chosen; }));
+    QMdiSubWindow* sub = frame.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* person = sub->findChild<QLineEdit*>(QStringLiteral("person"));
+    ASSERT_NE(person, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([person] { return person->text() == QStringLiteral("bob"); }))
+        << person->text().toStdString();
+    auto* table = sub->findChild<QTableView*>(QStringLiteral("list"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->model()->rowCount() == 7; }))
+        << table->model()->rowCount();
+
+    auto* deleteButton = sub->findChild<QPushButton*>(QStringLiteral("Delete"));
+    ASSERT_NE(deleteButton, nullptr);
+    ui.prompter.answers = {kNo};
+    deleteButton->click();
+    EXPECT_EQ(ui.prompter.shown.back().text, "Are you sure you want to delete this assignment");
+    EXPECT_EQ(count(TableId::Assignment), 8);
+
+    ui.prompter.answers = {kYes};
+    deleteButton->click();
+    EXPECT_TRUE(QTest::qWaitFor([table] { return table->model()->rowCount() == 6; }));
+    EXPECT_EQ(count(TableId::Assignment), 7);
+    EXPECT_EQ(count(TableId::Reminder), 7);
+    sub->close();
 }
 
 }  // namespace
