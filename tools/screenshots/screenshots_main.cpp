@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -628,16 +630,28 @@ bool addProjectSamples(store::Store& store) {
     return true;
 }
 
-// Presses the button with the text on the active modal window once it shows (a list dialog's
-// Select), so a window that opens a chooser first can be pictured with a choice made.
-void pressOnNextModal(QTimer& poll, const QString& text) {
+// On the active modal list window, once it shows, clicks the row holding `row` in its first
+// column and presses the button with the text (a list dialog's Select), so a window that opens a
+// chooser first can be pictured with a choice made.
+void chooseOnNextModal(QTimer& poll, const QString& row, const QString& button) {
     poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&poll, text] {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, row, button] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         poll.stop();
+        if (auto* table = dialog->findChild<QTableView*>(QStringLiteral("list")))
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                if (table->model()->index(r, 0).data().toString() == row) {
+                    const QPoint at = table->visualRect(table->model()->index(r, 0)).center();
+                    for (QEvent::Type type :
+                         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                        QMouseEvent click(type, at, table->viewport()->mapToGlobal(at),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(table->viewport(), &click);
+                    }
+                }
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == text) b->click();
+            if (b->text() == button) b->click();
     });
     poll.start();
 }
@@ -670,9 +684,9 @@ void shootProjectsAndDeletions(Shooter& shoot, shell::ui::MainFrame& main, shell
             person->setText(QStringLiteral("Anna"));
             emit person->editingFinished();
         });
-    // The window opens the assignable people at once; the first (Anna) is chosen.
+    // The window opens the assignable people at once; Anna is chosen.
     QTimer choose;
-    pressOnNextModal(choose, QStringLiteral("Select"));
+    chooseOnNextModal(choose, QStringLiteral("Anna"), QStringLiteral("Select"));
     shoot.child(main, frame::kDeleteAnAssignment, {720, 260}, "delete-individual.png");
 }
 
