@@ -208,6 +208,10 @@ std::string copiedColumns(sqlite3* db, std::string& names) {
     return values;
 }
 
+// The numbered keys' indexes leave out number 0: a look-up by number, or max(), uses them only
+// when its condition says so as theirs does (SQLite does not infer it from "= ?" or max()).
+constexpr const char* kNumbered = "NOT (AssignNumber = 0)";
+
 // The same rows written by plain SQL in one transaction: for each further member a copy of N0's
 // row with its number and person, and copies of N0's reminders and links.
 void rawDistribution(benchmark::State& state, DataSet& set, Station& st) {
@@ -222,18 +226,22 @@ void rawDistribution(benchmark::State& state, DataSet& set, Station& st) {
             members.emplace_back(std::get<std::string>(row[0]), std::get<std::int64_t>(row[1]));
     }
     RawStatement copy(db, "INSERT INTO ASSIGNME (" + names + ") SELECT " + values +
-                              " FROM ASSIGNME WHERE AssignNumber = ?4");
+                              " FROM ASSIGNME WHERE AssignNumber = ?4 AND " + kNumbered);
     RawStatement reminders(
         db,
         "INSERT INTO REMINDER (\"Date\", \"Note\", \"AssignNumber\", \"Person\", \"AlarmFlag\", "
         "\"User\", \"RemindNumber\", \"_version\") SELECT \"Date\", \"Note\", ?1, \"Person\", "
-        "\"AlarmFlag\", \"User\", (SELECT max(RemindNumber) FROM REMINDER) + rowid % 3 + 1, 1 "
-        "FROM REMINDER WHERE AssignNumber = ?2");
+        "\"AlarmFlag\", \"User\", (SELECT max(RemindNumber) FROM REMINDER WHERE NOT (RemindNumber "
+        "= "
+        "0)) + rowid % 3 + 1, 1 FROM REMINDER WHERE AssignNumber = ?2 AND " +
+            std::string(kNumbered));
     RawStatement links(db,
                        "INSERT INTO PROJASSG (\"Name\", \"ProjNumber\", \"AssignNumber\", "
                        "\"User\", \"_version\") SELECT \"Name\", \"ProjNumber\", ?1, \"User\", 1 "
-                       "FROM PROJASSG WHERE AssignNumber = ?2");
-    RawStatement highest(db, "SELECT max(AssignNumber) FROM ASSIGNME");
+                       "FROM PROJASSG WHERE AssignNumber = ?2 AND " +
+                           std::string(kNumbered));
+    RawStatement highest(db,
+                         "SELECT max(AssignNumber) FROM ASSIGNME WHERE " + std::string(kNumbered));
     for (auto _ : state) {
         state.PauseTiming();
         reserve(st);

@@ -2,8 +2,10 @@
 // is one keyset query continuing from the last record read: a row-value comparison when every key
 // component runs the same way as the tie-breaking rowid, otherwise a union of equality-prefix
 // seeks, one per component, so every branch is an index search and no read ever counts past an
-// offset. What a cursor's pages share (key, compiled filter, query texts) is worked out once per
-// cursor; a page then only binds the anchor and reads its rows into storage the caller reuses.
+// offset. A read through many slices (a group's members) runs each slice's search on its own in
+// one read transaction and merges their rows, instead of preparing one huge compound query. What a
+// cursor's pages share (key, compiled filter, query texts) is worked out once per cursor; a page
+// then only binds the anchor and reads its rows into storage the caller reuses.
 #include <algorithm>
 #include <array>
 
@@ -15,6 +17,8 @@ namespace tp::store {
 namespace {
 
 constexpr int kReadAhead = 16;
+// The most slices a page reads in one compound query (see PagePlan::branchwise).
+constexpr std::size_t kMostBranches = 16;
 
 const KeyDef* keyOf(const ReadOrder& order, Error& e) {
     if (order.key.empty()) return nullptr;
@@ -135,7 +139,13 @@ struct PagePlan {
     // their values. A slice's pages seek by the components after them: SQLite would otherwise
     // take the condition's equality and sort every record of the slice to find one page.
     std::vector<std::int64_t> fixed;
+    std::vector<int> firstValue;  // where each slice's values start in sliceParams
     std::vector<std::pair<int, PageQuery>> queries;  // by shape()
+    // The branches of each shape read one at a time (see branchwise()), by shape(), and the
+    // rows they read with their key values (width of the key per row), kept as storage.
+    std::vector<std::pair<int, std::vector<PageQuery>>> branchQueries;
+    std::vector<StoredRow> pool;
+    std::vector<Value> poolKeys;
 
     static int shape(Cursor::Anchor anchor, bool forward, int n) {
         return (n << 3) | (static_cast<int>(anchor) << 1) | (forward ? 1 : 0);
@@ -195,6 +205,20 @@ struct PagePlan {
     PageQuery physical(Cursor::Anchor anchor, bool forward, int n) const;
     PageQuery keyed(Cursor::Anchor anchor, bool forward, int n) const;
     PageQuery sliced(Cursor::Anchor anchor, bool forward, int n) const;
+
+    // Reads of many slices run each slice's branch on its own and merge the rows here: SQLite
+    // prepares a compound query in time that grows with its parts (400 of them took 0.3-0.7 s,
+    // once per page shape a list reads), while a branch is one short query that every slice of
+    // its path shares. The branches run in one read transaction, so they see one state of the
+    // file as a single query does.
+    bool branchwise() const { return paths.size() > kMostBranches; }
+    const std::vector<PageQuery>& branches(Cursor::Anchor anchor, bool forward, int n);
+    PageQuery branch(std::size_t s, Cursor::Anchor anchor, bool forward, int n) const;
+    // ", k0 AS _k0, ...": the key's columns after the record's, as the index compares them.
+    std::string keyColumns() const;
+    // The equality of slice s's path fields to its values, adding their parameters.
+    std::string equality(std::size_t s, PageQuery& q) const;
+    bool sameValues(std::size_t a, std::size_t b) const;
 };
 
 std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q,
@@ -253,11 +277,9 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     }
     // Mixed directions: branch j holds the records equal to the anchor in components 0..j-1 and
     // past it in component j; deeper branches come first in reading order.
-    std::string keyCols;
-    for (int i = 0; i < comps; ++i)
-        keyCols += ", " + column(i) + " AS _k" + std::to_string(i);
+    const std::string keyCols = keyColumns();
     std::string sql;
-    int branch = 0;
+    int part = 0;
     auto addBranch = [&](int depth, bool strict) {
         std::string cond;
         addWhereParams(q);
@@ -273,7 +295,7 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
                                              : ParamSource{ParamSource::Id, 0});
         }
         if (!sql.empty()) sql += " UNION ALL ";
-        sql += "SELECT * FROM (SELECT " + columns + keyCols + ", " + std::to_string(branch++) +
+        sql += "SELECT * FROM (SELECT " + columns + keyCols + ", " + std::to_string(part++) +
                " AS _b FROM " + table + " WHERE " + joinWhere(where, cond) + " ORDER BY " +
                orderBy(orderFrom, forward, false) + limit + ")";
     };
@@ -284,68 +306,86 @@ PageQuery PagePlan::keyed(Cursor::Anchor anchor, bool forward, int n) const {
     return q;
 }
 
-// One branch per slice, each an index search of its path that continues from the anchor and
-// leaves out the records of the slices before it; the branches' pages are merged in key order.
-PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
-    PageQuery q;
-    const std::string limit = " LIMIT " + std::to_string(n);
-    const bool seeks = anchor == Cursor::Anchor::AtValues || anchor == Cursor::Anchor::AtRecord;
+std::string PagePlan::keyColumns() const {
     std::string keyCols;
     for (int i = 0; i < static_cast<int>(key->components.size()); ++i)
         keyCols += ", " + column(i) + " AS _k" + std::to_string(i);
-    // The equality of slice s's path fields to its values, adding their parameters.
-    std::vector<int> first;  // index of each slice's first value in sliceParams
-    for (std::size_t s = 0, at = 0; s < paths.size(); at += paths[s++]->fields.size())
-        first.push_back(static_cast<int>(at));
-    auto sameValues = [&](std::size_t a, std::size_t b) {
-        const auto at = [&](std::size_t s) { return sliceParams.begin() + first[s]; };
-        return std::equal(at(a), at(a) + static_cast<std::ptrdiff_t>(paths[a]->fields.size()),
-                          at(b));
-    };
-    auto equality = [&](std::size_t s) {
-        std::string cond;
-        for (std::size_t f = 0; f < paths[s]->fields.size(); ++f) {
-            const FieldDef& field = def.fields[static_cast<std::size_t>(paths[s]->fields[f])];
-            cond = joinWhere(cond, sqlName(field.name) + " = ?");
-            q.params.push_back({ParamSource::Slice, first[s] + static_cast<int>(f)});
-        }
-        return cond;
-    };
+    return keyCols;
+}
+
+std::string PagePlan::equality(std::size_t s, PageQuery& q) const {
+    std::string cond;
+    for (std::size_t f = 0; f < paths[s]->fields.size(); ++f) {
+        const FieldDef& field = def.fields[static_cast<std::size_t>(paths[s]->fields[f])];
+        cond = joinWhere(cond, sqlName(field.name) + " = ?");
+        q.params.push_back({ParamSource::Slice, firstValue[s] + static_cast<int>(f)});
+    }
+    return cond;
+}
+
+bool PagePlan::sameValues(std::size_t a, std::size_t b) const {
+    const auto at = [&](std::size_t s) { return sliceParams.begin() + firstValue[s]; };
+    return std::equal(at(a), at(a) + static_cast<std::ptrdiff_t>(paths[a]->fields.size()), at(b));
+}
+
+// An index search of slice s's path that continues from the anchor and leaves out the records of
+// the slices before it, in key order.
+PageQuery PagePlan::branch(std::size_t s, Cursor::Anchor anchor, bool forward, int n) const {
+    PageQuery q;
+    const bool seeks = anchor == Cursor::Anchor::AtValues || anchor == Cursor::Anchor::AtRecord;
     // From either end the key's first field serves the index after the slice's values (a user's
     // reminders up to today are one range of the user's path), unless the path's condition fixes
     // that field. Otherwise a read from the end walks every record the filter then leaves out.
     const std::string& base = !seeks && fixed.empty() ? whereEnds : where;
+    addWhereParams(q);
+    std::string cond = joinWhere(base, pathCondition(def, *paths[s]));
+    cond = joinWhere(cond, equality(s, q));
+    // Slices of paths with other conditions hold other records (see resolveSlices), and so do
+    // slices of one path with other values.
+    for (std::size_t before = 0; before < s; ++before)
+        if (paths[before]->when == paths[s]->when &&
+            (paths[before] != paths[s] || sameValues(before, s)))
+            cond = joinWhere(cond, "NOT (" + equality(before, q) + ")");
     const std::string bounded = column(static_cast<int>(fixed.size()));
+    const auto [from, to] = bounds[s];
+    if (from >= 0) {
+        cond = joinWhere(cond, bounded + " >= ?");
+        q.params.push_back({ParamSource::Slice, from});
+    }
+    if (to >= 0) {
+        cond = joinWhere(cond, bounded + " <= ?");
+        q.params.push_back({ParamSource::Slice, to});
+    }
+    if (seeks)
+        cond = joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size())));
+    q.sql = "SELECT " + columns + keyColumns() + " FROM " + readTableName(def) + " INDEXED BY " +
+            sqlName(pathIndexName(def, *paths[s])) + " WHERE " + cond + " ORDER BY " +
+            orderBy(0, forward, false) + " LIMIT " + std::to_string(n);
+    return q;
+}
+
+// One branch per slice; the branches' pages are merged in key order.
+PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
+    PageQuery q;
     std::string sql;
     for (std::size_t s = 0; s < paths.size(); ++s) {
-        addWhereParams(q);
-        std::string cond = joinWhere(base, pathCondition(def, *paths[s]));
-        cond = joinWhere(cond, equality(s));
-        // Slices of paths with other conditions hold other records (see resolveSlices), and so
-        // do slices of one path with other values.
-        for (std::size_t before = 0; before < s; ++before)
-            if (paths[before]->when == paths[s]->when &&
-                (paths[before] != paths[s] || sameValues(before, s)))
-                cond = joinWhere(cond, "NOT (" + equality(before) + ")");
-        const auto [from, to] = bounds[s];
-        if (from >= 0) {
-            cond = joinWhere(cond, bounded + " >= ?");
-            q.params.push_back({ParamSource::Slice, from});
-        }
-        if (to >= 0) {
-            cond = joinWhere(cond, bounded + " <= ?");
-            q.params.push_back({ParamSource::Slice, to});
-        }
-        if (seeks)
-            cond =
-                joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size())));
+        const PageQuery b = branch(s, anchor, forward, n);
         if (!sql.empty()) sql += " UNION ALL ";
-        sql += "SELECT * FROM (SELECT " + columns + keyCols + " FROM " + readTableName(def) +
-               " INDEXED BY " + sqlName(pathIndexName(def, *paths[s])) + " WHERE " + cond +
-               " ORDER BY " + orderBy(0, forward, false) + limit + ")";
+        sql += "SELECT * FROM (" + b.sql + ")";
+        q.params.insert(q.params.end(), b.params.begin(), b.params.end());
     }
-    q.sql = sql + " ORDER BY " + orderBy(0, forward, true) + limit;
+    q.sql = sql + " ORDER BY " + orderBy(0, forward, true) + " LIMIT " + std::to_string(n);
     return q;
+}
+
+const std::vector<PageQuery>& PagePlan::branches(Cursor::Anchor anchor, bool forward, int n) {
+    const int s = shape(anchor, forward, n);
+    for (const auto& [known, b] : branchQueries)
+        if (known == s) return b;
+    std::vector<PageQuery> made;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        made.push_back(branch(i, anchor, forward, n));
+    return branchQueries.emplace_back(s, std::move(made)).second;
 }
 
 Cursor::Anchor PagePlan::slicedAnchor(Cursor::Anchor anchor, const std::vector<Value>& anchorKey,
@@ -414,6 +454,7 @@ Error resolveSlices(const Cursor& c, PagePlan& p) {
                 return fail("holds records of " + other->name);
         }
         if (slice.values.size() != path->fields.size()) return fail("needs a value per field");
+        p.firstValue.push_back(static_cast<int>(p.sliceParams.size()));
         for (std::size_t f = 0; f < path->fields.size(); ++f) {
             const bool text =
                 def.fields[static_cast<std::size_t>(path->fields[f])].type == FieldType::String;
@@ -551,6 +592,52 @@ std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
     return plan->query(c.anchor_, forward, n).sql;
 }
 
+namespace {
+
+// Binds a page query's parameters from the plan and the cursor's anchor.
+void bindQuery(ReadStmt& st, const PageQuery& q, const PagePlan& plan, std::int64_t anchorId,
+               const std::vector<Value>& anchorKey) {
+    int index = 1;
+    for (const ParamSource& p : q.params) {
+        const auto i = static_cast<std::size_t>(p.index);
+        switch (p.kind) {
+            case ParamSource::Id:
+                st.bind(index++, anchorId);
+                break;
+            case ParamSource::Where:
+                st.bind(index++, plan.whereParams[i]);
+                break;
+            case ParamSource::Key:
+                st.bind(index++, anchorKey.at(i));
+                break;
+            case ParamSource::Slice:
+                st.bind(index++, plan.sliceParams[i]);
+                break;
+        }
+    }
+}
+
+// Orders two key values as SQLite does: numbers before texts, texts bytewise.
+int compareValues(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
+    if (const auto* x = std::get_if<std::int64_t>(&a)) {
+        const std::int64_t y = std::get<std::int64_t>(b);
+        return *x < y ? -1 : *x > y ? 1 : 0;
+    }
+    return std::get<std::string>(a).compare(std::get<std::string>(b));
+}
+
+void readKeyValue(sqlite3_stmt* st, int column, Value& v) {
+    if (sqlite3_column_type(st, column) == SQLITE_INTEGER) {
+        v = static_cast<std::int64_t>(sqlite3_column_int64(st, column));
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    v = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
+}
+
+}  // namespace
+
 Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out) {
     PagePlan& plan = planOf(c);
     const TableDef& def = plan.def;
@@ -563,44 +650,73 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
     const Cursor::Anchor anchor = plan.paths.empty()
                                       ? c.anchor_
                                       : plan.slicedAnchor(c.anchor_, c.anchorKey_, forward, beyond);
-    const PageQuery& q = plan.query(anchor, forward, n);
-    if (q.nothing || beyond) {
+    // Reading on forwards from the end, or backwards from the start, finds nothing.
+    const bool past =
+        (forward && anchor == Cursor::Anchor::End) || (!forward && anchor == Cursor::Anchor::Start);
+    if (past || beyond) {
         out.clear();
         return Error::of(kEndOfFile);
     }
+    const bool watch = c.watchNext_;
+    c.watchNext_ = false;
+    // Reads the rows of one query into `rows` from `at` on (reusing their storage), and the key
+    // values after them into `keys` when given; the number of rows read.
+    const auto run = [&](const PageQuery& q, std::vector<StoredRow>& rows, std::size_t at,
+                         std::vector<Value>* keys) {
+        ReadStmt st = impl_->read(q.sql);
+        bindQuery(st, q, plan, c.anchorId_, c.anchorKey_);
+        const std::size_t width = plan.key ? plan.key->components.size() : 0;
+        const int firstKey = 2 + def.valueCount;
+        std::size_t got = 0;
+        while (st.step()) {
+            if (at + got == rows.size()) rows.emplace_back();
+            StoredRow& r = rows[at + got];
+            Impl::readRow(st, 2, def, r.row);
+            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                            sqlite3_column_int64(st.get(), 1), watch};
+            if (keys) {
+                keys->resize((at + got + 1) * width);
+                for (std::size_t k = 0; k < width; ++k)
+                    readKeyValue(st.get(), firstKey + static_cast<int>(k),
+                                 (*keys)[(at + got) * width + k]);
+            }
+            ++got;
+        }
+        return got;
+    };
     try {
         if (def.encrypted)
             if (Error m = impl_->refreshMirror(def)) {
                 out.clear();
                 return m;
             }
-        ReadStmt st = impl_->read(q.sql);
-        int index = 1;
-        for (const ParamSource& p : q.params) {
-            const auto i = static_cast<std::size_t>(p.index);
-            switch (p.kind) {
-                case ParamSource::Id:
-                    st.bind(index++, c.anchorId_);
-                    break;
-                case ParamSource::Where:
-                    st.bind(index++, plan.whereParams[i]);
-                    break;
-                case ParamSource::Key:
-                    st.bind(index++, c.anchorKey_.at(i));
-                    break;
-                case ParamSource::Slice:
-                    st.bind(index++, plan.sliceParams[i]);
-                    break;
-            }
-        }
-        const bool watch = c.watchNext_;
-        c.watchNext_ = false;
-        while (st.step()) {
-            if (used == out.size()) out.emplace_back();
-            StoredRow& r = out[used++];
-            Impl::readRow(st, 2, def, r.row);
-            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
-                            sqlite3_column_int64(st.get(), 1), watch};
+        if (!plan.branchwise()) {
+            used = run(plan.query(anchor, forward, n), out, 0, nullptr);
+        } else {
+            LocalSavepoint snapshot(*impl_->db, "tp_page");
+            std::size_t read = 0;
+            for (const PageQuery& q : plan.branches(anchor, forward, n))
+                read += run(q, plan.pool, read, &plan.poolKeys);
+            snapshot.release();
+            // The first n rows of the branches' in key order, then by position.
+            const std::size_t width = plan.key->components.size();
+            const auto before = [&](std::size_t a, std::size_t b) {
+                for (std::size_t k = 0; k < width; ++k)
+                    if (const int o = compareValues(plan.poolKeys[a * width + k],
+                                                    plan.poolKeys[b * width + k]))
+                        return forward ? o < 0 : o > 0;
+                const std::int64_t x = plan.pool[a].stamp.pos.id, y = plan.pool[b].stamp.pos.id;
+                return forward ? x < y : x > y;
+            };
+            std::vector<std::size_t> order(read);
+            for (std::size_t i = 0; i < read; ++i)
+                order[i] = i;
+            used = std::min(read, static_cast<std::size_t>(n));
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(used),
+                              order.end(), before);
+            if (out.size() < used) out.resize(used);
+            for (std::size_t i = 0; i < used; ++i)
+                std::swap(out[i], plan.pool[order[i]]);
         }
     } catch (const std::exception& ex) {
         out.resize(used);

@@ -176,6 +176,8 @@ void chooseReads(ListPresenter& l, const HistoryState& s) {
     for (int i = 0; i < static_cast<int>(orders.size()); ++i) {
         const SortOrder& order = orders[static_cast<std::size_t>(i)];
         std::string filter = periodFilter(order.tab == kByConcluded, "HistStart", "HistEnd");
+        // The record check's option, so a page of the database holds no record it refuses.
+        if (s.secondary == 0) filter += " AND ASS:Secondary <> 1";
         std::vector<std::string> range;
         std::vector<Slice> slices;
         if (s.scope == ViewScope::Person) {

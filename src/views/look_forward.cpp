@@ -124,16 +124,19 @@ std::vector<ListColumn> columnsOf(ViewScope scope) {
 // options and the choice.
 void chooseReads(ListPresenter& l, const LookForwardState& s) {
     const bool everyone = users::seesEveryAssignmentListed(users::viewerOf(l.session()));
-    const std::string future = s.currentDue == 0 ? " AND ASS:DueDate > TODAY()" : "";
+    // The options of the record check, so a page of the database holds no record it refuses.
+    std::string options = s.currentDue == 0 ? " AND ASS:DueDate > TODAY()" : "";
+    if (s.endDate != 0) options += " AND ASS:DueDate <= " + std::to_string(s.endDate);
+    if (s.secondary == 0) options += " AND ASS:Secondary <> 1";
     const auto& orders = l.config().definition.orders;
     for (int i = 0; i < static_cast<int>(orders.size()); ++i) {
         const std::string& key = orders[static_cast<std::size_t>(i)].key;
-        std::string filter = "ASS:CloseDate = 0" + future;
+        std::string filter = "ASS:CloseDate = 0" + options;
         std::vector<Slice> slices;
         if (s.scope == ViewScope::Person) {
             filter = key == "NAME_KEY"
-                         ? "ASS:CloseDate = 0 AND ASS:Person = LocalPerson" + future
-                         : "UPPER(ASS:Person) = UPPER(LocalPerson) AND ASS:CloseDate = 0" + future;
+                         ? "ASS:CloseDate = 0 AND ASS:Person = LocalPerson" + options
+                         : "UPPER(ASS:Person) = UPPER(LocalPerson) AND ASS:CloseDate = 0" + options;
             if (key == "NAME_KEY") slices = {{"NAME_KEY/OPEN_PERSON", {"LocalPerson"}}};
         } else if (!everyone) {
             filter += " AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";

@@ -35,6 +35,20 @@ std::vector<std::int64_t> readAll(Store& s, Cursor c, bool forward, int n) {
     }
 }
 
+// A sliced cursor lists `expected` forwards from the start and backwards from the end, in pages
+// of each size.
+void expectPages(Store& s, const Cursor& sliced, const std::vector<std::int64_t>& expected,
+                 std::initializer_list<int> sizes) {
+    for (int n : sizes) {
+        EXPECT_EQ(readAll(s, sliced, true, n), expected) << "forward pages of " << n;
+        Cursor fromEnd = sliced;
+        s.setToEnd(fromEnd);
+        auto backward = readAll(s, fromEnd, false, n);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, expected) << "backward pages of " << n;
+    }
+}
+
 class AccessPathTest : public StoreTest {
   protected:
     void SetUp() override {
@@ -117,14 +131,7 @@ TEST_F(AccessPathTest, SlicedReadsListWhatTheFilterListsInTheSameOrder) {
 
         const auto expected = readAll(*store, whole, true, 50);
         ASSERT_GT(expected.size(), 10u);
-        for (int n : {1, 3, 20}) {
-            EXPECT_EQ(readAll(*store, sliced, true, n), expected) << "forward pages of " << n;
-            Cursor fromEnd = sliced;
-            store->setToEnd(fromEnd);
-            auto backward = readAll(*store, fromEnd, false, n);
-            std::reverse(backward.begin(), backward.end());
-            EXPECT_EQ(backward, expected) << "backward pages of " << n;
-        }
+        expectPages(*store, sliced, expected, {1, 3, 20});
         // From key values and from records, both ways: one in the middle of the list, and records
         // outside every slice (concluded ones lie after the open ones in CLOSE_KEY; a record of
         // another user; values before every record).
@@ -205,6 +212,124 @@ TEST_F(AccessPathTest, SlicedPagesSeekInThePathIndexes) {
             }
         }
     }
+}
+
+// A group's read: a slice per member, more than one compound query holds (the store reads them
+// branch by branch and merges the rows), with a member named twice, one without records and a
+// name that differs from another only in letter case.
+class GroupSlicesTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        test::openTables(*store, {TableId::Assignment});
+        std::mt19937 rng(11);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        ASSERT_TRUE(store->begin({TableId::Assignment}).ok());
+        for (int i = 1; i <= 600; ++i) {
+            Assignment a;
+            a.AssignNumber = i;
+            a.Person = pick(10) == 0 ? "m05" : "M" + std::to_string(10 + pick(30));
+            a.Name = "task";
+            a.CloseDate = pick(3) == 0 ? 80000 + pick(5) : 0;
+            a.DueDate = 80000 + pick(12);
+            a.AssignedDate = 79990 + pick(20);
+            a.Priority = pick(4);
+            a.RepeatType = pick(4) == 0 ? "Daily" : "No Repeats";
+            ASSERT_TRUE(store->add(a).ok());
+        }
+        ASSERT_TRUE(store->commit().ok());
+        for (int m = 10; m < 34; ++m)
+            members.push_back("M" + std::to_string(m));
+        members.push_back("M12");     // twice
+        members.push_back("Nobody");  // without records
+        members.push_back("m05");
+    }
+    bool isMember(const StoredRow& r) const {
+        const std::string person = fromRow<Assignment>(r.row).Person;
+        return std::find(members.begin(), members.end(), person) != members.end();
+    }
+    // Every record of `whole` (read without slices) that a member's slice holds, forwards.
+    std::vector<std::int64_t> membersOf(Cursor whole, bool forward) {
+        std::vector<std::int64_t> out;
+        std::vector<StoredRow> page;
+        while ((forward ? store->nextPage(whole, 50, page) : store->previousPage(whole, 50, page))
+                   .ok())
+            for (const StoredRow& r : page)
+                if (isMember(r)) out.push_back(r.stamp.pos.id);
+        return out;
+    }
+    std::vector<std::string> members;
+};
+
+struct GroupCase {
+    const char* key;
+    const char* filter;
+    std::vector<const char*> paths;  // each with a slice per member
+    bool bounded;                    // slices bounded to the days 79995..80004
+};
+
+TEST_F(GroupSlicesTest, BranchByBranchReadsListWhatTheFilterListsForTheMembers) {
+    const GroupCase cases[] = {
+        {"CLOSE_KEY", "ASS:CloseDate = 0", {"CLOSE_KEY/OPEN_PERSON"}, false},
+        {"DUEDATE_KEY", "ASS:CloseDate = 0", {"DUEDATE_KEY/OPEN_PERSON"}, false},
+        {"ASSIGNEDDATE_KEY",
+         "ASS:AssignedDate >= 79995 AND ASS:AssignedDate <= 80004",
+         {"ASSIGNEDDATE_KEY/ONCE_PERSON", "ASSIGNEDDATE_KEY/REPEATING_PERSON"},
+         true},
+    };
+    for (const GroupCase& tc : cases) {
+        SCOPED_TRACE(tc.key);
+        FilterBindings bindings;
+        std::vector<KeySlice> slices;
+        for (const char* path : tc.paths)
+            for (const std::string& m : members) {
+                KeySlice s{path, {m}};
+                if (tc.bounded) {
+                    s.from = std::int64_t{79995};
+                    s.to = std::int64_t{80004};
+                }
+                slices.push_back(s);
+            }
+        ASSERT_GT(slices.size(), 16u);
+        const Filter filter = Filter::parse(tc.filter);
+        const Cursor whole(ReadOrder{TableId::Assignment, tc.key}, filter, bindings);
+        const Cursor group(ReadOrder{TableId::Assignment, tc.key}, filter, bindings, slices);
+        const auto expected = membersOf(whole, true);
+        ASSERT_GT(expected.size(), 40u);
+        expectPages(*store, group, expected, {1, 7, 20});
+        // From the records and key values of the whole read (members' or not), both ways.
+        std::vector<StoredRow> page;
+        Cursor probe = whole;
+        ASSERT_TRUE(store->nextPage(probe, 200, page).ok());
+        for (std::size_t at : {std::size_t{0}, std::size_t{57}, std::size_t{123}, page.size() - 1})
+            for (bool atRecord : {false, true}) {
+                SCOPED_TRACE("anchor " + std::to_string(at) + (atRecord ? " record" : " values"));
+                Cursor a = whole, b = group;
+                if (atRecord) {
+                    store->setToRecord(a, page[at]);
+                    store->setToRecord(b, page[at]);
+                } else {
+                    store->setToValues(a, page[at].row);
+                    store->setToValues(b, page[at].row);
+                }
+                Cursor a2 = a, b2 = b;
+                EXPECT_EQ(readAll(*store, b, true, 7), membersOf(a, true));
+                EXPECT_EQ(readAll(*store, b2, false, 7), membersOf(a2, false));
+            }
+    }
+}
+
+TEST_F(GroupSlicesTest, MembersWithoutRecordsListNothing) {
+    std::vector<KeySlice> slices;
+    for (int i = 0; i < 30; ++i)
+        slices.push_back({"CLOSE_KEY/OPEN_PERSON", {"Nobody" + std::to_string(i)}});
+    Cursor c(ReadOrder{TableId::Assignment, "CLOSE_KEY"}, Filter::parse("ASS:CloseDate = 0"), {},
+             slices);
+    std::vector<StoredRow> page;
+    EXPECT_EQ(store->nextPage(c, 20, page).code, kEndOfFile);
+    EXPECT_TRUE(page.empty());
+    store->setToEnd(c);
+    EXPECT_EQ(store->previousPage(c, 20, page).code, kEndOfFile);
 }
 
 TEST_F(AccessPathTest, SlicesThatCannotServeTheReadFailIt) {
