@@ -8,6 +8,7 @@
 // then only binds the anchor and reads its rows into storage the caller reuses.
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "store/casefold.h"
 #include "store/store_impl.h"
@@ -107,6 +108,10 @@ std::string joinWhere(const std::string& a, const std::string& b) {
 struct ParamSource {
     enum Kind : std::uint8_t { Where, Key, Id, Slice } kind = Where;
     int index = 0;  // into the filter's parameters, the anchor's key values or the slices' values
+    // For Key and Id of a slice's seek: the slice's bound on the side the read comes from (an
+    // index into the slices' values; -1: none). An anchor before the bound seeks from the bound
+    // instead (see PagePlan::branch).
+    int bound = -1;
 };
 
 struct PageQuery {
@@ -195,8 +200,10 @@ struct PagePlan {
 
     // "(k0, k1, "_rid") > (?, ?, ?)": where a read of a key that runs one way continues from its
     // anchor (a record, or key values that a forward read includes); its parameters are added.
-    // `from`: the first component compared (those before it are known equal to the anchor's).
-    std::string rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q, int from = 0) const;
+    // `from`: the first component compared (those before it are known equal to the anchor's);
+    // `bound`: see ParamSource::bound.
+    std::string rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q, int from = 0,
+                             int bound = -1) const;
     // Where a read through slices starts when the anchor's fixed components differ from the
     // slices' (every record of them lies after or before it); `nothing` when none can follow.
     Cursor::Anchor slicedAnchor(Cursor::Anchor anchor, const std::vector<Value>& anchorKey,
@@ -221,8 +228,8 @@ struct PagePlan {
     bool sameValues(std::size_t a, std::size_t b) const;
 };
 
-std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q,
-                                   int from) const {
+std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuery& q, int from,
+                                   int bound) const {
     const int comps = static_cast<int>(key->components.size());
     const bool atValues = anchor == Cursor::Anchor::AtValues;
     const bool inclusive = atValues && forward;
@@ -234,8 +241,8 @@ std::string PagePlan::rowValueSeek(Cursor::Anchor anchor, bool forward, PageQuer
         rhs += i > from ? ", ?" : "?";
     }
     for (int i = from; i < comps; ++i)
-        q.params.push_back({ParamSource::Key, i});
-    if (!atValues) q.params.push_back({ParamSource::Id, 0});
+        q.params.push_back({ParamSource::Key, i, bound});
+    if (!atValues) q.params.push_back({ParamSource::Id, 0, bound});
     const std::string op = forward ? (inclusive ? ">=" : ">") : "<";
     return "(" + lhs + ") " + op + " (" + rhs + ")";
 }
@@ -346,18 +353,22 @@ PageQuery PagePlan::branch(std::size_t s, Cursor::Anchor anchor, bool forward, i
         if (paths[before]->when == paths[s]->when &&
             (paths[before] != paths[s] || sameValues(before, s)))
             cond = joinWhere(cond, "NOT (" + equality(before, q) + ")");
+    // A seek takes the bound on the side it comes from into its row value (the later of the
+    // anchor and the bound): given both, SQLite starts the index range at the bound and walks
+    // the records between the bound and the anchor on every page.
     const std::string bounded = column(static_cast<int>(fixed.size()));
     const auto [from, to] = bounds[s];
-    if (from >= 0) {
+    if (from >= 0 && !(seeks && forward)) {
         cond = joinWhere(cond, bounded + " >= ?");
         q.params.push_back({ParamSource::Slice, from});
     }
-    if (to >= 0) {
+    if (to >= 0 && !(seeks && !forward)) {
         cond = joinWhere(cond, bounded + " <= ?");
         q.params.push_back({ParamSource::Slice, to});
     }
     if (seeks)
-        cond = joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size())));
+        cond = joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size()),
+                                            forward ? from : to));
     q.sql = "SELECT " + columns + keyColumns() + " FROM " + readTableName(def) + " INDEXED BY " +
             sqlName(pathIndexName(def, *paths[s])) + " WHERE " + cond + " ORDER BY " +
             orderBy(0, forward, false) + " LIMIT " + std::to_string(n);
@@ -594,29 +605,6 @@ std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
 
 namespace {
 
-// Binds a page query's parameters from the plan and the cursor's anchor.
-void bindQuery(ReadStmt& st, const PageQuery& q, const PagePlan& plan, std::int64_t anchorId,
-               const std::vector<Value>& anchorKey) {
-    int index = 1;
-    for (const ParamSource& p : q.params) {
-        const auto i = static_cast<std::size_t>(p.index);
-        switch (p.kind) {
-            case ParamSource::Id:
-                st.bind(index++, anchorId);
-                break;
-            case ParamSource::Where:
-                st.bind(index++, plan.whereParams[i]);
-                break;
-            case ParamSource::Key:
-                st.bind(index++, anchorKey.at(i));
-                break;
-            case ParamSource::Slice:
-                st.bind(index++, plan.sliceParams[i]);
-                break;
-        }
-    }
-}
-
 // Orders two key values as SQLite does: numbers before texts, texts bytewise.
 int compareValues(const Value& a, const Value& b) {
     if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
@@ -625,6 +613,62 @@ int compareValues(const Value& a, const Value& b) {
         return *x < y ? -1 : *x > y ? 1 : 0;
     }
     return std::get<std::string>(a).compare(std::get<std::string>(b));
+}
+
+// The first text in reading order: the empty one forwards, backwards U+10FFFF (a noncharacter
+// nobody stores, above every text the index holds). Kept for the statement: bound texts are not
+// copied.
+const Value& firstText(bool forward) {
+    static const Value lowest = std::string(), highest = std::string("\xF4\x8F\xBF\xBF");
+    return forward ? lowest : highest;
+}
+
+// Binds a page query's parameters from the plan and the cursor's anchor. A seek whose slice bound
+// lies past the anchor in reading order seeks from the bound: its value, then the first values
+// of the components after it and of the rowid.
+void bindQuery(ReadStmt& st, const PageQuery& q, const PagePlan& plan, bool forward,
+               std::int64_t anchorId, const std::vector<Value>& anchorKey) {
+    const auto bounded = static_cast<int>(plan.fixed.size());
+    const auto fromBound = [&](const ParamSource& p) {
+        if (p.bound < 0) return false;
+        const int o = compareValues(anchorKey.at(static_cast<std::size_t>(bounded)),
+                                    plan.sliceParams[static_cast<std::size_t>(p.bound)]);
+        return forward ? o < 0 : o > 0;
+    };
+    int index = 1;
+    for (const ParamSource& p : q.params) {
+        const auto i = static_cast<std::size_t>(p.index);
+        switch (p.kind) {
+            case ParamSource::Id:
+                if (fromBound(p))
+                    st.bind(index++, forward ? std::numeric_limits<std::int64_t>::min()
+                                             : std::numeric_limits<std::int64_t>::max());
+                else
+                    st.bind(index++, anchorId);
+                break;
+            case ParamSource::Where:
+                st.bind(index++, plan.whereParams[i]);
+                break;
+            case ParamSource::Key:
+                if (!fromBound(p)) {
+                    st.bind(index++, anchorKey.at(i));
+                } else if (p.index == bounded) {
+                    st.bind(index++, plan.sliceParams[static_cast<std::size_t>(p.bound)]);
+                } else {
+                    const FieldDef& f =
+                        plan.def.fields[static_cast<std::size_t>(plan.key->components[i].field)];
+                    if (f.type == FieldType::String)
+                        st.bind(index++, firstText(forward));
+                    else
+                        st.bind(index++, forward ? std::numeric_limits<std::int64_t>::min()
+                                                 : std::numeric_limits<std::int64_t>::max());
+                }
+                break;
+            case ParamSource::Slice:
+                st.bind(index++, plan.sliceParams[i]);
+                break;
+        }
+    }
 }
 
 void readKeyValue(sqlite3_stmt* st, int column, Value& v) {
@@ -664,7 +708,7 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
     const auto run = [&](const PageQuery& q, std::vector<StoredRow>& rows, std::size_t at,
                          std::vector<Value>* keys) {
         ReadStmt st = impl_->read(q.sql);
-        bindQuery(st, q, plan, c.anchorId_, c.anchorKey_);
+        bindQuery(st, q, plan, forward, c.anchorId_, c.anchorKey_);
         const std::size_t width = plan.key ? plan.key->components.size() : 0;
         const int firstKey = 2 + def.valueCount;
         std::size_t got = 0;

@@ -244,18 +244,21 @@ class GroupSlicesTest : public StoreTest {
         members.push_back("Nobody");  // without records
         members.push_back("m05");
     }
-    bool isMember(const StoredRow& r) const {
-        const std::string person = fromRow<Assignment>(r.row).Person;
-        return std::find(members.begin(), members.end(), person) != members.end();
+    // Whether a member's slice holds the record; bounded slices hold the days 79995..80004.
+    bool isMember(const StoredRow& r, bool bounded) const {
+        const Assignment a = fromRow<Assignment>(r.row);
+        if (bounded && (a.AssignedDate < 79995 || a.AssignedDate > 80004)) return false;
+        return std::find(members.begin(), members.end(), a.Person) != members.end();
     }
-    // Every record of `whole` (read without slices) that a member's slice holds, forwards.
-    std::vector<std::int64_t> membersOf(Cursor whole, bool forward) {
+    // Every record of `whole` (read without slices) that a member's slice holds, in the order
+    // read.
+    std::vector<std::int64_t> membersOf(Cursor whole, bool forward, bool bounded) {
         std::vector<std::int64_t> out;
         std::vector<StoredRow> page;
         while ((forward ? store->nextPage(whole, 50, page) : store->previousPage(whole, 50, page))
                    .ok())
             for (const StoredRow& r : page)
-                if (isMember(r)) out.push_back(r.stamp.pos.id);
+                if (isMember(r, bounded)) out.push_back(r.stamp.pos.id);
         return out;
     }
     std::vector<std::string> members;
@@ -265,57 +268,64 @@ struct GroupCase {
     const char* key;
     const char* filter;
     std::vector<const char*> paths;  // each with a slice per member
-    bool bounded;                    // slices bounded to the days 79995..80004
+    bool bounded;                    // slices bounded to the days 79995..80004 (see isMember)
 };
 
-TEST_F(GroupSlicesTest, BranchByBranchReadsListWhatTheFilterListsForTheMembers) {
+// The whole group (read branch by branch), then three members (one compound query).
+TEST_F(GroupSlicesTest, SlicedReadsListWhatTheFilterListsForTheMembers) {
     const GroupCase cases[] = {
         {"CLOSE_KEY", "ASS:CloseDate = 0", {"CLOSE_KEY/OPEN_PERSON"}, false},
         {"DUEDATE_KEY", "ASS:CloseDate = 0", {"DUEDATE_KEY/OPEN_PERSON"}, false},
         {"ASSIGNEDDATE_KEY",
-         "ASS:AssignedDate >= 79995 AND ASS:AssignedDate <= 80004",
+         "ASS:AssignedDate >= 79993",  // wider than the bounds: they must hold by themselves
          {"ASSIGNEDDATE_KEY/ONCE_PERSON", "ASSIGNEDDATE_KEY/REPEATING_PERSON"},
          true},
     };
-    for (const GroupCase& tc : cases) {
-        SCOPED_TRACE(tc.key);
-        FilterBindings bindings;
-        std::vector<KeySlice> slices;
-        for (const char* path : tc.paths)
-            for (const std::string& m : members) {
-                KeySlice s{path, {m}};
-                if (tc.bounded) {
-                    s.from = std::int64_t{79995};
-                    s.to = std::int64_t{80004};
+    const std::vector<std::string> few{"M12", "M20", "m05"};
+    for (const bool all : {true, false}) {
+        if (!all) members = few;
+        for (const GroupCase& tc : cases) {
+            SCOPED_TRACE(std::string(tc.key) + (all ? " all members" : " three members"));
+            FilterBindings bindings;
+            std::vector<KeySlice> slices;
+            for (const char* path : tc.paths)
+                for (const std::string& m : members) {
+                    KeySlice s{path, {m}};
+                    if (tc.bounded) {
+                        s.from = std::int64_t{79995};
+                        s.to = std::int64_t{80004};
+                    }
+                    slices.push_back(s);
                 }
-                slices.push_back(s);
-            }
-        ASSERT_GT(slices.size(), 16u);
-        const Filter filter = Filter::parse(tc.filter);
-        const Cursor whole(ReadOrder{TableId::Assignment, tc.key}, filter, bindings);
-        const Cursor group(ReadOrder{TableId::Assignment, tc.key}, filter, bindings, slices);
-        const auto expected = membersOf(whole, true);
-        ASSERT_GT(expected.size(), 40u);
-        expectPages(*store, group, expected, {1, 7, 20});
-        // From the records and key values of the whole read (members' or not), both ways.
-        std::vector<StoredRow> page;
-        Cursor probe = whole;
-        ASSERT_TRUE(store->nextPage(probe, 200, page).ok());
-        for (std::size_t at : {std::size_t{0}, std::size_t{57}, std::size_t{123}, page.size() - 1})
-            for (bool atRecord : {false, true}) {
-                SCOPED_TRACE("anchor " + std::to_string(at) + (atRecord ? " record" : " values"));
-                Cursor a = whole, b = group;
-                if (atRecord) {
-                    store->setToRecord(a, page[at]);
-                    store->setToRecord(b, page[at]);
-                } else {
-                    store->setToValues(a, page[at].row);
-                    store->setToValues(b, page[at].row);
+            if (all) ASSERT_GT(slices.size(), 16u);
+            const Filter filter = Filter::parse(tc.filter);
+            const Cursor whole(ReadOrder{TableId::Assignment, tc.key}, filter, bindings);
+            const Cursor group(ReadOrder{TableId::Assignment, tc.key}, filter, bindings, slices);
+            const auto expected = membersOf(whole, true, tc.bounded);
+            ASSERT_GT(expected.size(), all ? 40u : 10u);
+            expectPages(*store, group, expected, {1, 7, 20});
+            // From the records and key values of the whole read (members' or not), both ways.
+            std::vector<StoredRow> page;
+            Cursor probe = whole;
+            ASSERT_TRUE(store->nextPage(probe, 200, page).ok());
+            for (std::size_t at :
+                 {std::size_t{0}, std::size_t{57}, std::size_t{123}, page.size() - 1})
+                for (bool atRecord : {false, true}) {
+                    SCOPED_TRACE("anchor " + std::to_string(at) +
+                                 (atRecord ? " record" : " values"));
+                    Cursor a = whole, b = group;
+                    if (atRecord) {
+                        store->setToRecord(a, page[at]);
+                        store->setToRecord(b, page[at]);
+                    } else {
+                        store->setToValues(a, page[at].row);
+                        store->setToValues(b, page[at].row);
+                    }
+                    Cursor a2 = a, b2 = b;
+                    EXPECT_EQ(readAll(*store, b, true, 7), membersOf(a, true, tc.bounded));
+                    EXPECT_EQ(readAll(*store, b2, false, 7), membersOf(a2, false, tc.bounded));
                 }
-                Cursor a2 = a, b2 = b;
-                EXPECT_EQ(readAll(*store, b, true, 7), membersOf(a, true));
-                EXPECT_EQ(readAll(*store, b2, false, 7), membersOf(a2, false));
-            }
+        }
     }
 }
 

@@ -159,8 +159,16 @@ TEST_F(HistoryPathsTest, NonRepeatingRecordsAreReadFromThePeriodOnly) {
                 const auto at = plan.find(path);
                 ASSERT_NE(at, std::string::npos);
                 const std::string bounds = plan.substr(at, plan.find('\n', at) - at);
-                EXPECT_NE(bounds.find(std::string(field) + ">"), std::string::npos) << bounds;
-                EXPECT_NE(bounds.find(std::string(field) + "<"), std::string::npos) << bounds;
+                // A side is bounded by the field's own comparison, or on the side the page comes
+                // from by the key's row value, which the store binds to the later of the anchor
+                // and the period's day.
+                const auto bounded = [&](const char* op) {
+                    return bounds.find(std::string(field) + op) != std::string::npos ||
+                           (bounds.find("(" + std::string(field) + ",") != std::string::npos &&
+                            bounds.find(std::string(")") + op + "(?") != std::string::npos);
+                };
+                EXPECT_TRUE(bounded(">")) << bounds;
+                EXPECT_TRUE(bounded("<")) << bounds;
             }
         }
 }
