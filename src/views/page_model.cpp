@@ -310,6 +310,12 @@ int PageModel::fill(bool forward, int n) {
         const auto first = forward ? rows_.begin() : rows_.end() - excess;
         recycle(first, first + excess);
         rows_.erase(first, first + excess);
+        // The rows pushed off the top were accepted records before the page's first: the page
+        // does not start the view, and the start probe need not read to learn it.
+        if (forward) {
+            atStart_ = false;
+            probedFront_ = rows_.front().stamp.pos;
+        }
     }
     return n - got;
 }
