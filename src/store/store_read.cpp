@@ -146,10 +146,10 @@ struct PagePlan {
     std::vector<std::int64_t> fixed;
     std::vector<int> firstValue;  // where each slice's values start in sliceParams
     std::vector<std::pair<int, PageQuery>> queries;  // by shape()
-    // The branches of each shape read one at a time (see branchwise()), by shape(), and the
-    // rows they read with their key values (width of the key per row), kept as storage.
+    // The branches of each shape read one at a time (see branchwise()), by shape(), and the row
+    // ids they read with their key values (width of the key per row), kept as storage.
     std::vector<std::pair<int, std::vector<PageQuery>>> branchQueries;
-    std::vector<StoredRow> pool;
+    std::vector<std::int64_t> poolIds;
     std::vector<Value> poolKeys;
 
     static int shape(Cursor::Anchor anchor, bool forward, int n) {
@@ -220,7 +220,10 @@ struct PagePlan {
     // file as a single query does.
     bool branchwise() const { return paths.size() > kMostBranches; }
     const std::vector<PageQuery>& branches(Cursor::Anchor anchor, bool forward, int n);
-    PageQuery branch(std::size_t s, Cursor::Anchor anchor, bool forward, int n) const;
+    // `keysOnly`: the row id and the key's values only (a branch read on its own), otherwise the
+    // whole record and the key's values (a part of the compound query).
+    PageQuery branch(std::size_t s, Cursor::Anchor anchor, bool forward, int n,
+                     bool keysOnly) const;
     // ", k0 AS _k0, ...": the key's columns after the record's, as the index compares them.
     std::string keyColumns() const;
     // The equality of slice s's path fields to its values, adding their parameters.
@@ -337,7 +340,8 @@ bool PagePlan::sameValues(std::size_t a, std::size_t b) const {
 
 // An index search of slice s's path that continues from the anchor and leaves out the records of
 // the slices before it, in key order.
-PageQuery PagePlan::branch(std::size_t s, Cursor::Anchor anchor, bool forward, int n) const {
+PageQuery PagePlan::branch(std::size_t s, Cursor::Anchor anchor, bool forward, int n,
+                           bool keysOnly) const {
     PageQuery q;
     const bool seeks = anchor == Cursor::Anchor::AtValues || anchor == Cursor::Anchor::AtRecord;
     // From either end the key's first field serves the index after the slice's values (a user's
@@ -369,9 +373,10 @@ PageQuery PagePlan::branch(std::size_t s, Cursor::Anchor anchor, bool forward, i
     if (seeks)
         cond = joinWhere(cond, rowValueSeek(anchor, forward, q, static_cast<int>(fixed.size()),
                                             forward ? from : to));
-    q.sql = "SELECT " + columns + keyColumns() + " FROM " + readTableName(def) + " INDEXED BY " +
-            sqlName(pathIndexName(def, *paths[s])) + " WHERE " + cond + " ORDER BY " +
-            orderBy(0, forward, false) + " LIMIT " + std::to_string(n);
+    q.sql = "SELECT " + (keysOnly ? std::string("\"_rid\"") : columns) + keyColumns() + " FROM " +
+            readTableName(def) + " INDEXED BY " + sqlName(pathIndexName(def, *paths[s])) +
+            " WHERE " + cond + " ORDER BY " + orderBy(0, forward, false) + " LIMIT " +
+            std::to_string(n);
     return q;
 }
 
@@ -380,7 +385,7 @@ PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
     PageQuery q;
     std::string sql;
     for (std::size_t s = 0; s < paths.size(); ++s) {
-        const PageQuery b = branch(s, anchor, forward, n);
+        const PageQuery b = branch(s, anchor, forward, n, false);
         if (!sql.empty()) sql += " UNION ALL ";
         sql += "SELECT * FROM (" + b.sql + ")";
         q.params.insert(q.params.end(), b.params.begin(), b.params.end());
@@ -395,7 +400,7 @@ const std::vector<PageQuery>& PagePlan::branches(Cursor::Anchor anchor, bool for
         if (known == s) return b;
     std::vector<PageQuery> made;
     for (std::size_t i = 0; i < paths.size(); ++i)
-        made.push_back(branch(i, anchor, forward, n));
+        made.push_back(branch(i, anchor, forward, n, true));
     return branchQueries.emplace_back(s, std::move(made)).second;
 }
 
@@ -703,30 +708,13 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
     }
     const bool watch = c.watchNext_;
     c.watchNext_ = false;
-    // Reads the rows of one query into `rows` from `at` on (reusing their storage), and the key
-    // values after them into `keys` when given; the number of rows read.
-    const auto run = [&](const PageQuery& q, std::vector<StoredRow>& rows, std::size_t at,
-                         std::vector<Value>* keys) {
-        ReadStmt st = impl_->read(q.sql);
-        bindQuery(st, q, plan, forward, c.anchorId_, c.anchorKey_);
-        const std::size_t width = plan.key ? plan.key->components.size() : 0;
-        const int firstKey = 2 + def.valueCount;
-        std::size_t got = 0;
-        while (st.step()) {
-            if (at + got == rows.size()) rows.emplace_back();
-            StoredRow& r = rows[at + got];
-            Impl::readRow(st, 2, def, r.row);
-            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
-                            sqlite3_column_int64(st.get(), 1), watch};
-            if (keys) {
-                keys->resize((at + got + 1) * width);
-                for (std::size_t k = 0; k < width; ++k)
-                    readKeyValue(st.get(), firstKey + static_cast<int>(k),
-                                 (*keys)[(at + got) * width + k]);
-            }
-            ++got;
-        }
-        return got;
+    // Reads a record of the page from the statement's columns, reusing the storage of out[used].
+    const auto take = [&](const ReadStmt& st) {
+        if (used == out.size()) out.emplace_back();
+        StoredRow& r = out[used++];
+        Impl::readRow(st, 2, def, r.row);
+        r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                        sqlite3_column_int64(st.get(), 1), watch};
     };
     try {
         if (def.encrypted)
@@ -735,32 +723,51 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
                 return m;
             }
         if (!plan.branchwise()) {
-            used = run(plan.query(anchor, forward, n), out, 0, nullptr);
+            const PageQuery& q = plan.query(anchor, forward, n);
+            ReadStmt st = impl_->read(q.sql);
+            bindQuery(st, q, plan, forward, c.anchorId_, c.anchorKey_);
+            while (st.step())
+                take(st);
         } else {
+            // Each branch gives the row ids and key values of up to n records; the first n of
+            // all of them in key order, then by position, are read whole.
             LocalSavepoint snapshot(*impl_->db, "tp_page");
-            std::size_t read = 0;
-            for (const PageQuery& q : plan.branches(anchor, forward, n))
-                read += run(q, plan.pool, read, &plan.poolKeys);
-            snapshot.release();
-            // The first n rows of the branches' in key order, then by position.
             const std::size_t width = plan.key->components.size();
+            std::size_t read = 0;
+            for (const PageQuery& q : plan.branches(anchor, forward, n)) {
+                ReadStmt st = impl_->read(q.sql);
+                bindQuery(st, q, plan, forward, c.anchorId_, c.anchorKey_);
+                for (; st.step(); ++read) {
+                    if (plan.poolIds.size() == read) plan.poolIds.emplace_back();
+                    plan.poolIds[read] = sqlite3_column_int64(st.get(), 0);
+                    plan.poolKeys.resize((read + 1) * width);
+                    for (std::size_t k = 0; k < width; ++k)
+                        readKeyValue(st.get(), 1 + static_cast<int>(k),
+                                     plan.poolKeys[read * width + k]);
+                }
+            }
             const auto before = [&](std::size_t a, std::size_t b) {
                 for (std::size_t k = 0; k < width; ++k)
                     if (const int o = compareValues(plan.poolKeys[a * width + k],
                                                     plan.poolKeys[b * width + k]))
                         return forward ? o < 0 : o > 0;
-                const std::int64_t x = plan.pool[a].stamp.pos.id, y = plan.pool[b].stamp.pos.id;
+                const std::int64_t x = plan.poolIds[a], y = plan.poolIds[b];
                 return forward ? x < y : x > y;
             };
             std::vector<std::size_t> order(read);
             for (std::size_t i = 0; i < read; ++i)
                 order[i] = i;
-            used = std::min(read, static_cast<std::size_t>(n));
-            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(used),
+            const std::size_t page = std::min(read, static_cast<std::size_t>(n));
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(page),
                               order.end(), before);
-            if (out.size() < used) out.resize(used);
-            for (std::size_t i = 0; i < used; ++i)
-                std::swap(out[i], plan.pool[order[i]]);
+            const std::string byId =
+                "SELECT " + plan.columns + " FROM " + readTableName(def) + " WHERE \"_rid\" = ?";
+            for (std::size_t i = 0; i < page; ++i) {
+                ReadStmt st = impl_->read(byId);
+                st.bind(1, plan.poolIds[order[i]]);
+                if (st.step()) take(st);  // the same state of the file: it is there
+            }
+            snapshot.release();
         }
     } catch (const std::exception& ex) {
         out.resize(used);
