@@ -1,10 +1,15 @@
-// "Upcoming Anniversaries": which anniversaries a period lists, in which order, for whom, and the
-// Delete and Select buttons.
+// "Upcoming Anniversaries": which anniversaries a period lists, in which order, for whom, that only
+// the period's range of the date key is read (by the query plan), and the Delete and Select
+// buttons.
 #include "people/upcoming_anniversaries.h"
 
 #include "people/anniversary_form.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "people_fixture.h"
 
@@ -89,6 +94,55 @@ TEST_F(UpcomingAnniversaries, ListsThePeriodFromTodayToTheEndDateWhateverTheYear
         EXPECT_TRUE(w->rows().empty());  // empty until an end date is entered
         w->setEndDate(c.end);
         EXPECT_EQ(listed(*w), c.expected) << "today " << c.today << " end " << c.end;
+    }
+}
+
+// The period's anniversaries are found by a search of ANN:DATEKEY from the period's first day,
+// never a scan of the table, and the read stops at the first one past the period; a period over
+// the year end is two searches, from its first day and from 1 January.
+TEST_F(UpcomingAnniversaries, ReadsOnlyThePeriodsRangeOfTheDateKey) {
+    ASSERT_TRUE(store().begin({TableId::Anniversary}).ok());
+    for (Long day = dayNumber(2024, 1, 1); day <= dayNumber(2024, 12, 31); ++day)
+        for (Long person : {1, 2})
+            addAnniversary(person, person == 1 ? "ann" : "bob", 2024, fromDayNumber(day).month,
+                           fromDayNumber(day).day);
+    ASSERT_TRUE(store().commit().ok());
+
+    struct Case {
+        Long today, end;
+        std::vector<Short> firsts;  // where each search starts
+        std::size_t days;           // calendar days of the period
+    };
+    const Case cases[] = {
+        {dayNumber(2025, 6, 1), dayNumber(2025, 6, 7), {153}, 7},
+        {dayNumber(2025, 12, 28), dayNumber(2026, 1, 3), {363, 1}, 7},
+        {dayNumber(2025, 12, 31), dayNumber(2026, 1, 1), {366, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("today " + std::to_string(c.today) + " end " + std::to_string(c.end));
+        const AnniversaryPeriod period = anniversaryPeriod(c.today, c.end);
+        std::vector<Short> firsts{period.first};
+        if (period.wraps()) firsts.push_back(kFirstDayOfYear);
+        EXPECT_EQ(firsts, c.firsts);
+        std::vector<AnniversaryRow> rows;
+        ASSERT_TRUE(readAnniversariesIn(store(), period, rows).ok());
+        EXPECT_EQ(rows.size(), 2 * c.days);
+        for (const AnniversaryRow& row : rows)
+            EXPECT_TRUE(period.contains(row.record.DayOfYear)) << row.record.DayOfYear;
+        for (Short first : firsts) {
+            // The page read the range's reading starts with, as people::readRows runs it.
+            Anniversary from;
+            from.DayOfYear = first;
+            from.Number = std::numeric_limits<Long>::min();
+            store::Cursor cursor(store::ReadOrder{TableId::Anniversary, "DATEKEY"});
+            store().setToValues(cursor, store::toRow(from));
+            const std::string plan = store().explain(store().pageSql(cursor, true, 50));
+            SCOPED_TRACE(plan);
+            EXPECT_NE(plan.find("SEARCH main.ANNIVERS USING INDEX ANNIVERS_DATEKEY ((DayOfYear"),
+                      std::string::npos);
+            EXPECT_EQ(plan.find("SCAN"), std::string::npos);
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos);
+        }
     }
 }
 
