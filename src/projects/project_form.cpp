@@ -1,18 +1,22 @@
 // The list reads the project's links by PRA:PROJNUMBER_KEY — its number, not its name, which is
-// unique only per owner — and joins each with its assignment by ASS:NUMBER_KEY; a project holds
-// tens of assignments, so filtering and sorting happen in memory. Nested windows may put other
-// records into the PROJECT buffer (the assignment form's project list), so the project is kept
-// aside while they run and put back afterwards, together with the two check-box preferences.
+// unique only per owner — and joins them with their assignments by ASS:NUMBER_KEY, a page of links
+// per read; a project holds tens of assignments, so filtering and sorting happen in memory. Nested
+// windows may put other records into the PROJECT buffer (the assignment form's project list), so
+// the project is kept aside while they run and put back afterwards, together with the two check-box
+// preferences.
 #include "projects/project_form.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "people/key_range.h"
 #include "shell/confirmed_delete.h"
 #include "shell/numbering.h"
 #include "shell/stop.h"
 #include "store/casefold.h"
+#include "store/key_names.h"
 
 namespace tp::projects {
 
@@ -50,47 +54,73 @@ store::Error readProjectAssignments(store::Store& store, Long number, bool openO
                                     bool includeSecondary,
                                     std::vector<ProjectAssignmentRow>& rows) {
     rows.clear();
+    std::vector<ProjectAssignmentRow> links;
     ProjAssgn from;
     from.ProjNumber = number;
-    Error failed;
-    const Error e = people::readRange(
-        store, "PROJNUMBER_KEY", from, [&](const ProjAssgn& l) { return l.ProjNumber == number; },
-        [&](ProjAssgn&& link, const store::Stamp& stamp) {
-            if (failed) return;
-            ProjectAssignmentRow row{std::move(link), stamp, {}, {}};
-            row.assignment.AssignNumber = row.link.AssignNumber;
-            const Error got = store.get("NUMBER_KEY", row.assignment, &row.assignmentStamp);
-            if (got.code == store::kNoRecord) return;
-            if (got) {
-                failed = got;
-                return;
-            }
-            if (openOnly && row.assignment.CloseDate != 0) return;
-            if (!includeSecondary && row.assignment.Secondary == 1) return;
+    if (const Error e = people::readRange(
+            store, "PROJNUMBER_KEY", from,
+            [&](const ProjAssgn& l) { return l.ProjNumber == number; },
+            [&](ProjAssgn&& link, const store::Stamp& stamp) {
+                links.push_back({std::move(link), stamp, {}, {}});
+            }))
+        return e;
+    // The assignments of a page of links in one keyed read (ASS:NUMBER_KEY has one component,
+    // which SQLite reads as one index search per value).
+    constexpr std::size_t kJoinPage = 64;
+    std::vector<std::vector<store::Value>> keys;
+    std::vector<std::optional<store::StoredRow>> found;
+    rows.reserve(links.size());
+    for (std::size_t at = 0; at < links.size(); at += kJoinPage) {
+        const std::size_t end = std::min(links.size(), at + kJoinPage);
+        keys.clear();
+        for (std::size_t i = at; i < end; ++i)
+            keys.push_back({store::Value{std::int64_t{links[i].link.AssignNumber}}});
+        if (const Error e =
+                store.getEach({TableId::Assignment, store::keys::assignment::kNumber}, keys, found))
+            return e;
+        for (std::size_t i = at; i < end; ++i) {
+            std::optional<store::StoredRow>& assignment = found[i - at];
+            if (!assignment) continue;
+            ProjectAssignmentRow& row = links[i];
+            row.assignment = store::fromRow<Assignment>(assignment->row);
+            row.assignmentStamp = assignment->stamp;
+            if (openOnly && row.assignment.CloseDate != 0) continue;
+            if (!includeSecondary && row.assignment.Secondary == 1) continue;
             rows.push_back(std::move(row));
-        });
-    return e ? e : failed;
+        }
+    }
+    return {};
 }
 
 void sortProjectAssignments(std::vector<ProjectAssignmentRow>& rows, ProjectSort sort) {
-    const auto key = [sort](const ProjectAssignmentRow& r) {
+    // The sort key of each row is made once (names folded for comparing without regard to letter
+    // case), then the rows are put in the order of their keys.
+    using Key = std::tuple<std::string, Long, Long, std::string>;
+    const auto keyOf = [sort](const ProjectAssignmentRow& r) -> Key {
         const Assignment& a = r.assignment;
-        const std::string person = store::foldCase(a.Person);
-        const std::string name = sort == ProjectSort::Assignment ? store::foldCase(a.Name) : "";
+        std::string person = store::foldCase(a.Person);
         switch (sort) {
             case ProjectSort::DueDate:
-                return std::make_tuple(name, Long{a.DueDate}, Long{a.Priority}, person);
+                return {std::string(), a.DueDate, a.Priority, std::move(person)};
             case ProjectSort::Priority:
-                return std::make_tuple(name, Long{a.Priority}, Long{a.DueDate}, person);
+                return {std::string(), a.Priority, a.DueDate, std::move(person)};
             case ProjectSort::Person:
-                return std::make_tuple(person, Long{a.DueDate}, Long{a.Priority}, std::string());
+                return {std::move(person), a.DueDate, a.Priority, std::string()};
             case ProjectSort::Assignment:
-                return std::make_tuple(name, Long{a.DueDate}, Long{a.Priority}, person);
+                return {store::foldCase(a.Name), a.DueDate, a.Priority, std::move(person)};
         }
-        return std::make_tuple(name, Long{0}, Long{0}, person);
+        return {};
     };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::vector<std::pair<Key, std::size_t>> order;
+    order.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order.emplace_back(keyOf(rows[i]), i);
+    std::sort(order.begin(), order.end());  // the index breaks ties: the read order is kept
+    std::vector<ProjectAssignmentRow> sorted;
+    sorted.reserve(rows.size());
+    for (auto& [key, i] : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 ProjectFormPresenter::ProjectFormPresenter(shell::Session& session,
