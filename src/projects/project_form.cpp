@@ -1,9 +1,9 @@
-// The list reads the project's links by PRA:PROJNUMBER_KEY — its number, not its name, which is
-// unique only per owner — and joins them with their assignments by ASS:NUMBER_KEY, a page of links
-// per read; a project holds tens of assignments, so filtering and sorting happen in memory. Nested
-// windows may put other records into the PROJECT buffer (the assignment form's project list), so
-// the project is kept aside while they run and put back afterwards, together with the two check-box
-// preferences.
+// The list reads the project's links by PRA:PROJNUMBER_KEY (exactly its range) — its number, not
+// its name, which is unique only per owner — and joins them with their assignments by
+// ASS:NUMBER_KEY, a page of links per read; a project holds tens of assignments, so filtering and
+// sorting happen in memory. Nested windows may put other records into the PROJECT buffer (the
+// assignment form's project list), so the project is kept aside while they run and put back
+// afterwards, together with the two check-box preferences.
 #include "projects/project_form.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <tuple>
 #include <utility>
 
-#include "people/key_range.h"
 #include "shell/confirmed_delete.h"
 #include "shell/numbering.h"
 #include "shell/stop.h"
@@ -54,16 +53,17 @@ store::Error readProjectAssignments(store::Store& store, Long number, bool openO
                                     bool includeSecondary,
                                     std::vector<ProjectAssignmentRow>& rows) {
     rows.clear();
-    std::vector<ProjectAssignmentRow> links;
-    ProjAssgn from;
-    from.ProjNumber = number;
-    if (const Error e = people::readRange(
-            store, "PROJNUMBER_KEY", from,
-            [&](const ProjAssgn& l) { return l.ProjNumber == number; },
-            [&](ProjAssgn&& link, const store::Stamp& stamp) {
-                links.push_back({std::move(link), stamp, {}, {}});
-            }))
+    std::vector<store::StoredRow> read;
+    ProjAssgn probe;
+    probe.ProjNumber = number;
+    if (const Error e =
+            store.readMatching({TableId::ProjAssgn, store::keys::proj_assgn::kProjNumber}, 1,
+                               store::toRow(probe), read))
         return e;
+    std::vector<ProjectAssignmentRow> links;
+    links.reserve(read.size());
+    for (store::StoredRow& link : read)
+        links.push_back({store::fromRow<ProjAssgn>(link.row), link.stamp, {}, {}});
     // The assignments of a page of links in one keyed read (ASS:NUMBER_KEY has one component,
     // which SQLite reads as one index search per value).
     constexpr std::size_t kJoinPage = 64;

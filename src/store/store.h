@@ -165,6 +165,11 @@ class Store {
     // read, not one each.
     Error getEach(const ReadOrder& key, std::span<const std::vector<Value>> keys,
                   std::vector<std::optional<StoredRow>>& found);
+    // Reads every record whose first `components` key components equal those of `probe`, compared
+    // as the key compares them, in key order: one index search of exactly that range (the links
+    // of one project), held in `out` at once, so for ranges of a bounded size.
+    Error readMatching(const ReadOrder& key, int components, const Row& probe,
+                       std::vector<StoredRow>& out);
     // Re-reads a record at its stamp's position; keeps `watched` armed and refreshes the version.
     Error reget(TableId table, Row& out, Stamp& stamp);
     Error add(TableId table, Row& row, Stamp* stamp = nullptr);

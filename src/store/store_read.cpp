@@ -909,14 +909,15 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
     try {
         if (def.encrypted)
             if (Error m = impl_->refreshMirror(def)) return m;
-        ReadStmt st =
-            impl_->read("SELECT " + impl_->selectList(def) + " FROM " + readTableName(def) +
-                        " WHERE " + joinWhere(keepPredicate(def, *key), in) + " ORDER BY \"_rid\"");
+        ReadStmt st = impl_->read(
+            "SELECT " + impl_->selectList(def) + " FROM " + readTableName(def) + " WHERE " +
+            joinWhere(keepPredicate(def, *key), in) + (key->unique ? "" : " ORDER BY \"_rid\""));
         int index = 1;
         for (std::size_t i = 0; i < slots; ++i)
             for (const Value& v : wanted[std::min(i, wanted.size() - 1)])
                 st.bind(index++, v);
-        // The first record read of each key is the one get reads: the lowest position.
+        // The first record read of each key is the one get reads: the lowest position (a unique
+        // key has one record per value, read in the index's order without a sort).
         std::vector<std::optional<StoredRow>> byKey(wanted.size());
         StoredRow r;
         while (st.step()) {
@@ -942,6 +943,49 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
         }
         return {};
     } catch (const std::exception& ex) {
+        return impl_->fromException(ex);
+    }
+}
+
+Error Store::readMatching(const ReadOrder& order, int components, const Row& probe,
+                          std::vector<StoredRow>& out) {
+    out.clear();
+    const TableDef& def = tableDef(order.table);
+    Error e;
+    const KeyDef* key = keyOf(order, e);
+    if (e) return e;
+    if (!key || components < 1 || components > static_cast<int>(key->components.size()))
+        return Error::of(kInvalidKeyFile, "readMatching needs leading components of a key");
+    // Equalities on the leading components and the key's order: SQLite reads the range of the
+    // key's index those values fix, nothing before or after it.
+    std::string where = keepPredicate(def, *key), orderBy;
+    std::vector<Value> params;
+    for (int c = 0; c < static_cast<int>(key->components.size()); ++c) {
+        const std::string column = keyColumn(def, *key, c);
+        if (c < components) {
+            where = joinWhere(where, column + " = ?");
+            const FieldDef& f = def.fields[key->components[c].field];
+            params.push_back(keyValue(f, *key, normalizedField(f, 0, probe)));
+        }
+        orderBy += column + (key->components[c].descending ? " DESC, " : ", ");
+    }
+    try {
+        if (def.encrypted)
+            if (Error m = impl_->refreshMirror(def)) return m;
+        ReadStmt st =
+            impl_->read("SELECT " + impl_->selectList(def) + " FROM " + readTableName(def) +
+                        " WHERE " + where + " ORDER BY " + orderBy + "\"_rid\"");
+        for (std::size_t i = 0; i < params.size(); ++i)
+            st.bind(static_cast<int>(i + 1), params[i]);
+        while (st.step()) {
+            StoredRow& r = out.emplace_back();
+            Impl::readRow(st, 2, def, r.row);
+            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                            sqlite3_column_int64(st.get(), 1), false};
+        }
+        return {};
+    } catch (const std::exception& ex) {
+        out.clear();
         return impl_->fromException(ex);
     }
 }

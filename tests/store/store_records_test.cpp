@@ -149,6 +149,55 @@ TEST_F(RecordsTest, GetEachFindsWhatGetFindsForEveryKey) {
               kInvalidKeyFile);
 }
 
+// readMatching reads every record whose leading key components equal the probe's, compared as
+// the key compares them (folded text), in key order, and none of the records around them.
+TEST_F(RecordsTest, ReadMatchingReadsEveryRecordOfTheLeadingValuesInKeyOrder) {
+    for (Person p : {person("ann", 1, "SOMEONE"), person("Bob", 2), person("Ann", 3, "owner"),
+                     person("anna", 4)})
+        ASSERT_TRUE(store->add(p).ok());
+    for (Long n = 1; n <= 20; ++n) {
+        Assignment a;
+        a.AssignNumber = n;
+        a.PersonNumber = n % 3;
+        ASSERT_TRUE(store->add(a).ok());
+    }
+    const auto numbers = [this](ReadOrder key, int components, const Row& probe,
+                                const char* field) {
+        std::vector<StoredRow> out;
+        const Error e = store->readMatching(key, components, probe, out);
+        EXPECT_TRUE(e.ok()) << e.describe();
+        const TableDef& def = tableDef(key.table);
+        std::vector<std::int64_t> got;
+        for (const StoredRow& r : out) {
+            got.push_back(
+                std::get<std::int64_t>(r.row.values[def.fields[def.findField(field)].slot]));
+            Row again;
+            EXPECT_TRUE(store->getAt(key.table, r.stamp.pos, again).ok());
+            EXPECT_EQ(again.values, r.row.values);
+        }
+        return got;
+    };
+    Assignment byPerson;
+    byPerson.PersonNumber = 2;
+    EXPECT_EQ(
+        numbers({TableId::Assignment, "PERSONNUMBER_KEY"}, 1, toRow(byPerson), "AssignNumber"),
+        (std::vector<std::int64_t>{2, 5, 8, 11, 14, 17, 20}));
+    Person ann;
+    ann.ShortName = "ANN";  // both owners' "ann", in the order of the owner; not "anna"
+    EXPECT_EQ(numbers({TableId::People, "PRIMARY_KEY"}, 1, toRow(ann), "PersonNumber"),
+              (std::vector<std::int64_t>{3, 1}));
+    ann.User = "Someone";
+    EXPECT_EQ(numbers({TableId::People, "PRIMARY_KEY"}, 2, toRow(ann), "PersonNumber"),
+              (std::vector<std::int64_t>{1}));
+    byPerson.PersonNumber = 9;
+    EXPECT_TRUE(
+        numbers({TableId::Assignment, "PERSONNUMBER_KEY"}, 1, toRow(byPerson), "AssignNumber")
+            .empty());
+    std::vector<StoredRow> out;
+    EXPECT_EQ(store->readMatching({TableId::People, "PRIMARY_KEY"}, 3, toRow(ann), out).code,
+              kInvalidKeyFile);
+}
+
 TEST_F(RecordsTest, WatchedPutFailsWith89WhenAnotherStationChangedTheRecord) {
     auto other = test::connectStation(folder.path());
     test::openTables(*other, {TableId::Assignment});
