@@ -1,11 +1,13 @@
 // Delete Concluded Assignments on a copy of a data set: the batch deletion (every assignment
 // concluded before the median close date, with its reminders and project links, in short
 // transactions) beside one raw SQL run that deletes the same rows and children in one
-// transaction. Counters: rows per second, and the longest transaction of the batch run (the time
-// another station may have to wait). Upcoming Anniversaries: 100,000 anniversaries added to the
-// copy, a week's period read through the date key beside the raw range query.
+// transaction. Counters: rows per second, the longest transaction of the batch run (the time
+// another station may have to wait) and how far the process's peak memory rose during it. Upcoming
+// Anniversaries: 100,000 anniversaries added to the copy, a week's period read through the date key
+// beside the raw range query.
 //   tp_deletion_bench [--tp_sizes=1k,1M] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +58,13 @@ Long medianCloseDate(DataSet& set) {
                                         std::to_string(concluded / 2)));
 }
 
+// The process's peak resident memory so far, in MB.
+double peakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // Measures the time between the pauses of the run: each is one transaction.
 class TimedProgress final : public assign::DeletionProgress {
   public:
@@ -72,6 +81,7 @@ class TimedProgress final : public assign::DeletionProgress {
 void deleteConcluded(benchmark::State& state, DataSet& set) {
     std::int64_t deleted = 0;
     double longestMs = 0;
+    double peakRiseMb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DataSet copy;
@@ -80,6 +90,7 @@ void deleteConcluded(benchmark::State& state, DataSet& set) {
         IdentityTranslator tr;
         store::Integrity integrity(*copy.store, tr);
         TimedProgress progress;
+        const double peakBefore = peakMemoryMb();
         state.ResumeTiming();
         const assign::DeletionReport r = assign::deleteAssignments(
             *copy.store, integrity, tr, assign::concludedBefore(limit), progress);
@@ -90,6 +101,7 @@ void deleteConcluded(benchmark::State& state, DataSet& set) {
             return;
         }
         deleted = r.deleted;
+        peakRiseMb = peakMemoryMb() - peakBefore;
         longestMs = std::chrono::duration<double, std::milli>(progress.longest).count();
         state.ResumeTiming();
     }
@@ -97,6 +109,7 @@ void deleteConcluded(benchmark::State& state, DataSet& set) {
     state.counters["rows/s"] =
         benchmark::Counter(static_cast<double>(deleted), benchmark::Counter::kIsRate);
     state.counters["longestTxMs"] = longestMs;
+    state.counters["peakRiseMB"] = peakRiseMb;
 }
 
 void deleteConcludedRaw(benchmark::State& state, DataSet& set) {

@@ -41,7 +41,9 @@ void browseFirstPage(benchmark::State& state, Station& station) {
 }
 
 // The first page of PROJECT in name order; for a General User only the projects rule R7 shows
-// (Open ones, the user's Private ones, Limited ones the user is a PROJUSER of).
+// (Open ones, the user's Private ones, Limited ones the user is a PROJUSER of). The PROJUSER test
+// repeats the keep predicate of PRU:NUMBERUSER_KEY so that SQLite may search its partial index, as
+// the view's keyed get does (without it, it scans PROJUSER for every Limited project).
 void browseFirstPageRaw(benchmark::State& state, DataSet& set, const std::string& user) {
     const store::TableDef& def = store::tableDef(TableId::Project);
     std::string where = "NOT (\"Name\" = '')";
@@ -50,8 +52,8 @@ void browseFirstPageRaw(benchmark::State& state, DataSet& set, const std::string
         where +=
             " AND (\"Type\" NOT IN ('Private', 'Limited') OR (\"Type\" = 'Private' AND "
             "\"_f_User\" = ?) OR (\"Type\" = 'Limited' AND EXISTS (SELECT 1 FROM "
-            "main.\"PROJUSER\" u WHERE u.\"ProjNumber\" = p.\"ProjNumber\" AND "
-            "u.\"_f_User\" = ?)))";
+            "main.\"PROJUSER\" u WHERE NOT (u.\"ProjNumber\" = 0 AND u.\"User\" = '') AND "
+            "u.\"ProjNumber\" = p.\"ProjNumber\" AND u.\"_f_User\" = ?)))";
         params = {store::foldCase(user), store::foldCase(user)};
     }
     RawStatement page(set.raw.get(), "SELECT " + selectList(def) + " FROM main.\"" +
