@@ -2,7 +2,8 @@
 // a page at a time, and deletes each page through the referential-integrity batch delete in a
 // savepoint of its own: children by one keyed statement per child table, the assignments by
 // position. A page that fails is undone and deleted again one assignment at a time, so the ones
-// before the failing one are kept and counted. Only one page is held, so memory does not grow.
+// before the failing one are kept and counted. Only one page is held, so memory does not grow. A
+// page that takes more than half the time budget makes the next pages smaller (see nextPageSize).
 #include "assign/batch_deletion.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 namespace tp::assign {
 
 using store::TableId;
+
+constexpr int kSmallestPage = 8;
 
 DeletionRange concludedBefore(Long limit) {
     DeletionRange r;
@@ -55,18 +58,31 @@ Step deleteOneByOne(store::Integrity& integrity, std::span<const store::StoredRo
     return Step::More;
 }
 
+// The size of the next page after one of `size` assignments took `took`: halved (down to 8) when
+// one page took more than half the transaction budget, so a transaction on a large file with a cold
+// cache does not overrun its budget by a whole page; doubled back (up to the limit) when pages are
+// quick again.
+int nextPageSize(const DeletionLimits& limits, int size, std::chrono::steady_clock::duration took) {
+    const int smallest = std::min(kSmallestPage, limits.page);
+    if (took > limits.transaction / 2) return std::max(smallest, size / 2);
+    if (took < limits.transaction / 8) return std::min(limits.page, size * 2);
+    return size;
+}
+
 // One transaction: deletes from the start of the range, a page of assignments at a time (each
 // page with its reminders and links in a few keyed statements), until the range ends or the time
 // budget is spent. `deleted` counts what this transaction deleted.
 Step deleteSome(store::Store& store, store::Integrity& integrity, const DeletionRange& range,
-                const DeletionLimits& limits, std::int64_t& deleted,
+                const DeletionLimits& limits, int& pageSize, std::int64_t& deleted,
                 std::optional<store::WarningRequest>& failure) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<store::StoredRow> page;
     for (;;) {
+        const auto pageStart = std::chrono::steady_clock::now();
+        const int asked = pageSize;
         store::Cursor cursor(store::ReadOrder{TableId::Assignment, range.key});
         store.setToValues(cursor, store::toRow(range.from));
-        const store::Error e = store.nextPage(cursor, limits.page, page);
+        const store::Error e = store.nextPage(cursor, asked, page);
         if (e.code == store::kEndOfFile) return Step::Done;
         if (e) {
             failure = store::WarningRequest{store::warnings::kRecordRetrievalError, label(), {}, e};
@@ -82,8 +98,10 @@ Step deleteSome(store::Store& store, store::Integrity& integrity, const Deletion
             else if (deleteOneByOne(integrity, batch, deleted, failure) == Step::Failed)
                 return Step::Failed;
         }
-        if (past != page.end() || static_cast<int>(page.size()) < limits.page) return Step::Done;
-        if (std::chrono::steady_clock::now() - start >= limits.transaction) return Step::More;
+        const auto now = std::chrono::steady_clock::now();
+        pageSize = nextPageSize(limits, asked, now - pageStart);
+        if (past != page.end() || static_cast<int>(page.size()) < asked) return Step::Done;
+        if (now - start >= limits.transaction) return Step::More;
     }
 }
 
@@ -109,6 +127,7 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
                                  const Translator& translator, const DeletionRange& range,
                                  DeletionProgress& progress, const DeletionLimits& limits) {
     DeletionReport report;
+    int pageSize = limits.page;  // kept from one transaction to the next
     const TableId tables[] = {TableId::Assignment, TableId::Reminder, TableId::ProjAssgn};
     for (;;) {
         if (const store::Error e = store.begin(tables, store.options().lockWaitMs)) {
@@ -117,7 +136,8 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
             break;
         }
         std::int64_t inThis = 0;
-        const Step step = deleteSome(store, integrity, range, limits, inThis, report.failure);
+        const Step step =
+            deleteSome(store, integrity, range, limits, pageSize, inThis, report.failure);
         if (const store::Error e = store.commit()) {
             report.failure =
                 store::WarningRequest{store::warnings::kDeleteOperationError, label(), {}, e};

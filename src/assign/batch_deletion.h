@@ -43,7 +43,9 @@ DeletionRange ofPerson(Long personNumber);
 struct DeletionLimits {
     // A transaction ends after the page that passes this time.
     std::chrono::milliseconds transaction{100};
-    int page = 64;  // assignments read and deleted together (with their children)
+    // Assignments read and deleted together (with their children), at most; a page that takes
+    // more than half the budget halves the next ones (not below 8, or this when smaller).
+    int page = 64;
     // Free pages given back to the file system per step at the end of the run.
     int compactPages = 1024;
 };

@@ -163,6 +163,23 @@ TEST_F(Deletions, CancelBetweenAssignmentsKeepsWhatWentAndLeavesTheRest) {
               "Deleting was cancelled. 2 assignments were deleted; the others are unchanged.");
 }
 
+// A page that takes more than half the transaction budget halves the next pages, down to 8, so a
+// transaction on a large file overruns its budget by a small page at most. With a budget of 0 ms
+// every page overruns: pages of 16, then 8, each transaction ending after its first page.
+TEST_F(Deletions, PagesThatOverrunTheBudgetShrinkToEight) {
+    for (int i = 0; i < 40; ++i)
+        addWithChildren(kPersonBob, kToday - 50 + i);
+    auto w = concludedWindow();
+    w->setLimits({std::chrono::milliseconds(0), 16});
+    w->setLimitDate(kToday);
+    answers() = {kYes, kOk};
+    ScriptedProgress progress;
+    EXPECT_EQ(w->ok(progress), WindowResult::Completed);
+    EXPECT_EQ(progress.told, (std::vector<std::int64_t>{16, 24, 32, 40}));
+    EXPECT_TRUE(remaining().empty());
+    EXPECT_EQ(orphans(), 0);
+}
+
 TEST_F(Deletions, AFailedDeleteIsReportedWithTheNumberDeletedBeforeIt) {
     for (int i = 0; i < 5; ++i)
         addWithChildren(kPersonBob, kToday - 20 + i);
