@@ -42,9 +42,9 @@ void firstPage(benchmark::State& state, Station& station, ListFactory make) {
                   [&station, make] { return make(station.session, station.windows); });
 }
 
-// What Current Reminders looks up for a page on the plain connection: the assignments of the
-// page's reminders, read by number in one query (the page's numbers, the last repeated up to a
-// page's worth).
+// What Current Reminders looks up for a page on the plain connection: the name, person and
+// number of the assignments of the page's reminders, read by number in one query (the page's
+// numbers, the last repeated up to a page's worth).
 class RawAssignmentsOf {
   public:
     explicit RawAssignmentsOf(sqlite3* db) {
@@ -53,7 +53,8 @@ class RawAssignmentsOf {
         for (int i = 0; i < kPage; ++i)
             marks += i ? ", ?" : "?";
         read_ = RawStatement(
-            db, "SELECT " + selectList(assignments) + " FROM main.\"" + assignments.storedName +
+            db, "SELECT \"_rid\", \"Name\", \"Person\", \"AssignNumber\" FROM main.\"" +
+                    assignments.storedName +
                     "\" WHERE NOT (\"AssignNumber\" = 0) AND \"AssignNumber\" IN (" + marks +
                     ") ORDER BY \"_rid\"");
         const store::TableDef& reminders = store::tableDef(TableId::Reminder);

@@ -116,7 +116,25 @@ class PersonRule {
 struct Family {
     ReportDefinition d;
     std::function<Acceptance(const Assignment&)> rights;
+    // Rule G, asked before the record is decoded: most records a group's report visits are other
+    // people's, and they are left on the person number alone. Null outside the Group scope.
+    std::function<Acceptance(const store::StoredRow&)> first;
 };
+
+// The family's definition with `check` as its record check, after the first step where there
+// is one.
+ReportDefinition withCheck(Family f, std::function<Acceptance(const store::StoredRow&)> check) {
+    if (!f.first) {
+        f.d.accept = std::move(check);
+    } else {
+        f.d.accept = [first = std::move(f.first),
+                      check = std::move(check)](const store::StoredRow& row) {
+            const Acceptance a = first(row);
+            return a.accepted ? check(row) : a;
+        };
+    }
+    return std::move(f.d);
+}
 
 Family family(const std::shared_ptr<ReportContext>& c, Scope scope, bool history) {
     Family f;
@@ -139,12 +157,19 @@ Family family(const std::shared_ptr<ReportContext>& c, Scope scope, bool history
     };
     std::shared_ptr<PersonRule> person;
     if (scope == Scope::Person) person = std::make_shared<PersonRule>(*c, history);
-    std::shared_ptr<GroupRule> group;
-    if (scope == Scope::Group) group = std::make_shared<GroupRule>(c->group.GroupNumber);
-    f.rights = [c, person, group](const Assignment& a) {
+    if (scope == Scope::Group) {
+        auto group = std::make_shared<GroupRule>(c->group.GroupNumber);
+        const store::TableDef& def = store::tableDef(TableId::Assignment);
+        const auto slot = static_cast<std::size_t>(
+            def.fields[static_cast<std::size_t>(def.findField("PersonNumber"))].slot);
+        f.first = [c, group, slot](const store::StoredRow& row) {
+            return group->check(c->store, std::get<std::int64_t>(row.row.values[slot]));
+        };
+    }
+    f.rights = [c, person](const Assignment& a) {
         if (!users::reportShowsAssignment(c->viewer, a))
             return person ? person->check(a.PersonNumber) : Acceptance::no();
-        return group ? group->check(c->store, a.PersonNumber) : Acceptance::yes();
+        return Acceptance::yes();
     };
     return f;
 }
@@ -174,13 +199,13 @@ ReportDefinition lookForward(std::shared_ptr<ReportContext> c, Scope scope) {
     } else {
         parts::ownAssignmentsOnly(*c, d.source, true);
     }
-    d.accept = parts::check<Assignment>([c, rights = f.rights](const Assignment& a) {
+    auto check = parts::check<Assignment>([c, rights = f.rights](const Assignment& a) {
         const shell::ReportOptions& o = c->options;
         if (o.Secondary == 0 && a.Secondary == 1) return Acceptance::no();
         if (o.IncludeDueNow == 0 && a.DueDate <= c->today) return Acceptance::no();
         return rights(a);
     });
-    return std::move(f.d);
+    return withCheck(std::move(f), std::move(check));
 }
 
 ReportDefinition history(std::shared_ptr<ReportContext> c, Scope scope) {
@@ -211,7 +236,7 @@ ReportDefinition history(std::shared_ptr<ReportContext> c, Scope scope) {
             d.source.bindings);
     }
     const std::string noRepeats(assign::storedTypeText(assign::RepeatType::NoRepeats));
-    d.accept = parts::check<Assignment>(
+    auto check = parts::check<Assignment>(
         [c, rights = f.rights, byConclusion, noRepeats](const Assignment& a) {
             const shell::ReportOptions& o = c->options;
             if (o.Secondary == 0 && a.Secondary == 1) return Acceptance::no();
@@ -223,7 +248,7 @@ ReportDefinition history(std::shared_ptr<ReportContext> c, Scope scope) {
                        ? Acceptance::yes()
                        : Acceptance::no();
         });
-    return std::move(f.d);
+    return withCheck(std::move(f), std::move(check));
 }
 
 }  // namespace tp::reports

@@ -40,6 +40,8 @@ class FilterBindings {
     void set(std::string name, Value value);  // replaces a value bound under the same name
     const Value* find(std::string_view name) const;
     std::int64_t today = 0;  // the day number TODAY() stands for
+    // The same names bound to the same values in the same order, and the same day.
+    bool operator==(const FilterBindings&) const = default;
 
   private:
     std::vector<std::pair<std::string, Value>> values_;

@@ -65,6 +65,7 @@ struct StoredRow {
 struct ReadOrder {
     TableId table = TableId::Assignment;
     std::string key;  // "DUEDATE_KEY" (prefix optional); empty: physical order
+    bool operator==(const ReadOrder&) const = default;
 };
 
 // One part of a keyed read: the records reached through an access path of the key (see
@@ -77,6 +78,7 @@ struct KeySlice {
     std::vector<Value> values;
     std::optional<Value> from{};
     std::optional<Value> to{};
+    bool operator==(const KeySlice&) const = default;
 };
 
 struct PagePlan;
@@ -114,7 +116,8 @@ class Cursor {
     std::vector<Value> anchorKey_;  // the anchor's key components, as the index compares them
     std::int64_t anchorId_ = 0;
     // The key resolved, the filter compiled and the page queries built so far, shared by copies
-    // of the cursor; made on first use and dropped with the filter.
+    // of the cursor and by later cursors of the same reading (see Store::planOf); taken on first
+    // use and dropped with the filter.
     std::shared_ptr<PagePlan> plan_;
     bool watchNext_ = false;
     std::vector<StoredRow> ahead_;  // records read ahead in the forward direction
@@ -162,9 +165,11 @@ class Store {
     // Reads in one query what get would read for each of `keys` (the values of the key's
     // components, in order): found[i] is the record of keys[i], empty where there is none. So the
     // records a page of another table refers to (a page of reminders' assignments) cost one keyed
-    // read, not one each.
+    // read, not one each. Given `fields` (indexes into the table's fields), only those and the
+    // key's fields are read; every other value of the records found is blank text or 0 (a join
+    // that shows a few values of each record reads no more).
     Error getEach(const ReadOrder& key, std::span<const std::vector<Value>> keys,
-                  std::vector<std::optional<StoredRow>>& found);
+                  std::vector<std::optional<StoredRow>>& found, std::span<const int> fields = {});
     // Reads every record whose first `components` key components equal those of `probe`, compared
     // as the key compares them, in key order: one index search of exactly that range (the links
     // of one project), held in `out` at once, so for ranges of a bounded size.
@@ -291,7 +296,10 @@ class Store {
   private:
     struct Impl;
     explicit Store(std::unique_ptr<Impl> impl);
-    static PagePlan& planOf(Cursor& c);
+    // The cursor's plan; a new cursor takes the plan of a cursor made lately with the same order,
+    // filter, bindings and slices (a window opened again, its step table beside its page), with
+    // the page queries built so far, or a new plan that later cursors may take.
+    PagePlan& planOf(Cursor& c);
     // Reads a page into `out`, overwriting the rows it already holds so their storage is reused.
     Error readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out);
     std::unique_ptr<Impl> impl_;

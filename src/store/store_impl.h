@@ -139,6 +139,7 @@ struct Store::Impl {
     bool preparing = false;  // inside prepareFile
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
     std::unordered_map<std::string, PreparedRead> reads;  // declared after db: finalized first
+    std::vector<std::shared_ptr<PagePlan>> plans;         // of the cursors made lately, latest last
     std::map<Bytes, SecretKey> keys;                      // derived keys by salt
     int txDepth = 0;
     std::uint64_t writeGeneration = 1;  // every write of this connection
@@ -197,6 +198,14 @@ struct Store::Impl {
     // Reads the value columns (from firstColumn on, in slot order) into `row`, reusing the storage
     // of the values it holds.
     static void readRow(const ReadStmt& st, int firstColumn, const TableDef& def, Row& row);
+    // One value of a row: its slot, the column it is selected in and whether it is text.
+    struct ValueSlot {
+        int slot = 0;
+        int column = 0;
+        bool text = false;
+    };
+    // Reads only `slots` of a row; the other values stay as they are.
+    static void readSlots(const ReadStmt& st, std::span<const ValueSlot> slots, Row& row);
     Error refreshMirror(const TableDef& def);
     // Opens every sealed record of `def` under `key` and hands it over with its row number and
     // version; a record that does not open (wrong key, or moved from another row) is error 5.

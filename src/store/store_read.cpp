@@ -127,6 +127,11 @@ struct PagePlan {
     explicit PagePlan(const TableDef& d) : def(d) {}
 
     const TableDef& def;
+    // What the plan was made for: a cursor with the same of each may take it.
+    ReadOrder order;
+    std::string filterText;
+    FilterBindings bindings;
+    std::vector<KeySlice> slices;
     const KeyDef* key = nullptr;  // null: physical order
     Error error;                  // an unknown key, or a filter that cannot be used
     Error filterError;            // the filter's refusal, whatever else is wrong
@@ -508,6 +513,10 @@ Error resolveSlices(const Cursor& c, PagePlan& p) {
 std::shared_ptr<PagePlan> makePlan(const Cursor& c) {
     const TableDef& def = tableDef(c.order().table);
     auto p = std::make_shared<PagePlan>(def);
+    p->order = c.order();
+    p->filterText = c.filter().text();
+    p->bindings = c.bindings();
+    p->slices = c.slices();
     p->key = keyOf(c.order(), p->error);
     if (!p->error)
         if (Error e = resolveSlices(c, *p)) p->error = e;
@@ -572,7 +581,21 @@ void Cursor::clearFilter() {
 }
 
 PagePlan& Store::planOf(Cursor& c) {
-    if (!c.plan_) c.plan_ = makePlan(c);
+    if (c.plan_) return *c.plan_;
+    constexpr std::size_t kKeptPlans = 16;
+    auto& kept = impl_->plans;
+    const auto same = std::ranges::find_if(kept, [&c](const std::shared_ptr<PagePlan>& p) {
+        return p->order == c.order() && p->filterText == c.filter().text() &&
+               p->bindings == c.bindings() && p->slices == c.slices();
+    });
+    if (same != kept.end()) {
+        c.plan_ = *same;
+        std::rotate(same, same + 1, kept.end());
+        return *c.plan_;
+    }
+    c.plan_ = makePlan(c);
+    kept.push_back(c.plan_);
+    if (kept.size() > kKeptPlans) kept.erase(kept.begin());
     return *c.plan_;
 }
 
@@ -854,7 +877,7 @@ Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
 }
 
 Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
-                     std::vector<std::optional<StoredRow>>& found) {
+                     std::vector<std::optional<StoredRow>>& found, std::span<const int> fields) {
     const TableDef& def = tableDef(order.table);
     Error e;
     const KeyDef* key = keyOf(order, e);
@@ -906,32 +929,80 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
         list += (i ? ", " : "") + tuple;
     const std::string in =
         width == 1 ? columns + " IN (" + list + ")" : columns + " IN (VALUES " + list + ")";
+    // The values read: every slot, or only those of the fields asked for and of the key, each
+    // in its own column after the row number and version.
+    std::vector<Impl::ValueSlot> read;
+    std::string select = impl_->selectList(def);
+    if (!fields.empty()) {
+        std::vector<int> wantedFields(fields.begin(), fields.end());
+        for (const KeyComponent& c : key->components)
+            wantedFields.push_back(c.field);
+        select = "\"_rid\", \"_version\"";
+        for (const int f : wantedFields) {
+            const FieldDef& field = def.fields.at(static_cast<std::size_t>(f));
+            for (int i = 0; i < field.dims; ++i) {
+                const int slot = field.slot + i;
+                if (std::ranges::any_of(read, [slot](const auto& r) { return r.slot == slot; }))
+                    continue;
+                read.push_back(
+                    {slot, 2 + static_cast<int>(read.size()), field.type == FieldType::String});
+                select += ", " + sqlName(def.columnName(slot));
+            }
+        }
+    }
+    const auto columnOf = [&read](int slot) {
+        if (read.empty()) return 2 + slot;
+        return std::ranges::find_if(read, [slot](const auto& r) { return r.slot == slot; })->column;
+    };
+    std::vector<int> keyColumns;
+    for (const KeyComponent& c : key->components)
+        keyColumns.push_back(columnOf(def.fields[c.field].slot));
     try {
         if (def.encrypted)
             if (Error m = impl_->refreshMirror(def)) return m;
-        ReadStmt st = impl_->read(
-            "SELECT " + impl_->selectList(def) + " FROM " + readTableName(def) + " WHERE " +
-            joinWhere(keepPredicate(def, *key), in) + (key->unique ? "" : " ORDER BY \"_rid\""));
+        ReadStmt st = impl_->read("SELECT " + select + " FROM " + readTableName(def) + " WHERE " +
+                                  joinWhere(keepPredicate(def, *key), in) +
+                                  (key->unique ? "" : " ORDER BY \"_rid\""));
         int index = 1;
         for (std::size_t i = 0; i < slots; ++i)
             for (const Value& v : wanted[std::min(i, wanted.size() - 1)])
                 st.bind(index++, v);
         // The first record read of each key is the one get reads: the lowest position (a unique
-        // key has one record per value, read in the index's order without a sort).
+        // key has one record per value, read in the index's order without a sort). A record's
+        // key values are read first and the record itself only into the place of a key wanted
+        // and not found yet.
         std::vector<std::optional<StoredRow>> byKey(wanted.size());
-        StoredRow r;
+        Row keyRow = emptyRow(def);
+        const Row blank = keyRow;
+        std::vector<Value> k(width);
+        sqlite3_stmt* h = st.get();
         while (st.step()) {
-            Impl::readRow(st, 2, def, r.row);
-            std::vector<Value> k;
-            for (int c = 0; c < static_cast<int>(width); ++c)
-                k.push_back(keyValue(def, *key, c, r.row));
+            for (std::size_t c = 0; c < width; ++c) {
+                const FieldDef& f = def.fields[key->components[c].field];
+                const int column = keyColumns[c];
+                Value& v = keyRow.values[static_cast<std::size_t>(f.slot)];
+                if (f.type == FieldType::String) {
+                    const auto* text =
+                        reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+                    v = std::string(text ? text : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(h, column)));
+                } else {
+                    v = static_cast<std::int64_t>(sqlite3_column_int64(h, column));
+                }
+                k[c] = keyValue(def, *key, static_cast<int>(c), keyRow);
+            }
             const auto at = std::ranges::find(wanted, k);
             if (at == wanted.end()) continue;
             auto& slot = byKey[static_cast<std::size_t>(at - wanted.begin())];
             if (slot) continue;
-            r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
-                            sqlite3_column_int64(st.get(), 1), false};
-            slot = std::move(r);
+            if (read.empty()) {
+                Impl::readRow(st, 2, def, slot.emplace().row);
+            } else {
+                slot.emplace().row = blank;
+                Impl::readSlots(st, read, slot->row);
+            }
+            slot->stamp =
+                Stamp{Position{sqlite3_column_int64(h, 0)}, sqlite3_column_int64(h, 1), false};
         }
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (wantedOf[i] < 0) continue;

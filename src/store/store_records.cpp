@@ -261,6 +261,17 @@ void Store::Impl::readRow(const ReadStmt& st, int column, const TableDef& def, R
         readText(h, column + m.slot, row.values[static_cast<std::size_t>(m.slot)]);
 }
 
+void Store::Impl::readSlots(const ReadStmt& st, std::span<const ValueSlot> slots, Row& row) {
+    sqlite3_stmt* h = st.get();
+    for (const ValueSlot& s : slots) {
+        Value& v = row.values[static_cast<std::size_t>(s.slot)];
+        if (s.text)
+            readText(h, s.column, v);
+        else
+            v = static_cast<std::int64_t>(sqlite3_column_int64(h, s.column));
+    }
+}
+
 Error Store::Impl::refreshMirror(const TableDef& def) {
     Mirror& m = mirrors[static_cast<int>(def.id)];
     try {
@@ -277,18 +288,37 @@ Error Store::Impl::refreshMirror(const TableDef& def) {
         Error e;
         auto key = ownerKey(def.file, e);
         if (!key) return e;
+        // The copy is filled in one savepoint with its indexes dropped and built again once it
+        // is full: sorting every key once costs far less than keeping each index up to date
+        // record by record, and a failure leaves the copy (and its indexes) as it was.
         std::string mirror = readTable(def);
-        db->exec("DELETE FROM " + mirror);
-        SQLite::Statement& ins = statement(plainInsertSql(mirror, def, true));
-        if (Error failed =
+        db->exec("SAVEPOINT tp_mirror");
+        Error failed;
+        try {
+            for (const KeyDef& k : def.keys)
+                db->exec("DROP INDEX IF EXISTS temp." + sqlName(mirrorIndexName(def, k)));
+            db->exec("DELETE FROM " + mirror);
+            SQLite::Statement& ins = statement(plainInsertSql(mirror, def, true));
+            failed =
                 readSealed(def, *key, [&](std::int64_t rid, std::int64_t rowVersion, Row&& row) {
                     Stmt insert(ins);
                     insert->bind(1, static_cast<std::int64_t>(rid));
                     insert->bind(2, static_cast<std::int64_t>(rowVersion));
                     bindValues(ins, 3, def, row);
                     insert->exec();
-                }))
+                });
+            if (!failed)
+                for (const std::string& sql : mirrorIndexDdl(def))
+                    db->exec(sql);
+        } catch (const std::exception& e) {
+            failed = fromException(e);
+        }
+        if (failed) {
+            db->exec("ROLLBACK TO tp_mirror");
+            db->exec("RELEASE tp_mirror");
             return failed;
+        }
+        db->exec("RELEASE tp_mirror");
         m.built = true;
         m.unscopedWrites = unscopedWrites;
         m.tableWrites = own;

@@ -9,11 +9,19 @@
 #include "people/key_range.h"
 #include "store/casefold.h"
 #include "users/access.h"
+#include "views/due_now.h"
 #include "views/list_presenter.h"
 
 namespace tp::views {
 
 namespace {
+
+// translated-texts begin
+constexpr const char* kChangeTip = "Change or view details of assignment";
+constexpr const char* kInsertTip = "Add new assignment";
+constexpr const char* kConclude = "Conclude";
+constexpr const char* kConcludeTip = "Conclude assignment";
+// translated-texts end
 
 using shell::RequestedAction;
 using shell::WindowId;
@@ -193,6 +201,32 @@ bool lookUpDay(ListPresenter& list, shell::Windows& windows, const std::function
     const std::optional<Long> day = shell::lookUpDate(list.session(), windows);
     if (day) set(*day);
     return day.has_value();
+}
+
+ListConfig assignmentViewConfig(const char* title, const char* helpKey,
+                                std::vector<SortOrder> orders, std::vector<ListColumn> columns,
+                                bool offersSelect, shell::Windows& windows,
+                                const assign::RuleTexts& texts, assign::LongDateFormat longDate) {
+    ListConfig c;
+    c.title = title;
+    c.helpKey = helpKey;
+    c.definition.table = TableId::Assignment;
+    c.definition.orders = std::move(orders);
+    c.columns = std::move(columns);
+    if (offersSelect) c.actions.push_back(selectAction());
+    c.actions.push_back(changeAction(kChangeTip));
+    c.actions.push_back(insertAction(kInsertTip));
+    c.actions.push_back(customAction(kConclude, kConcludeTip, [&texts, longDate](ListPresenter& l) {
+        concludeHighlighted(l, texts, longDate);
+    }));
+    c.actions.push_back(projectsAction(windows));
+    c.actions.push_back(closeAction());
+    c.actions.push_back(helpAction());
+    c.record = bindRecord<Assignment>();
+    c.form = WindowId::AssignmentForm;
+    c.lookupTables = {TableId::Reminder, TableId::SystemPref, TableId::UserPref,
+                      TableId::People,   TableId::GroupName,  TableId::GroupPeople};
+    return c;
 }
 
 }  // namespace tp::views

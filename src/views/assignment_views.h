@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "assign/conclude.h"
 #include "shell/session.h"
 #include "shell/windows.h"
+#include "views/list_presenter.h"
 #include "views/page_model.h"
 
 namespace tp::views {
-
-class ListPresenter;
 
 enum class ViewScope { General, Person, Group };
 
@@ -88,5 +88,15 @@ std::vector<Slice> ownSlices(const std::string& key, const std::string& personPa
 // short names as "Member1", "Member2", ... in the model's bindings.
 std::vector<Slice> memberSlices(PageModel& model, const std::string& personPath,
                                 const ViewSelector& selector);
+
+// The configuration the Look Forward and History windows share: the assignment table with
+// `orders` and `columns`, the actions (Select where `offersSelect`, Change, Insert, Conclude,
+// Projects, Close, Help), the assignment form and the tables their checks look up. Each window
+// adds its record check, its options' opening and closing and its reads. `texts` must outlive
+// the window; `longDate` writes the dates of the log lines Conclude adds.
+ListConfig assignmentViewConfig(const char* title, const char* helpKey,
+                                std::vector<SortOrder> orders, std::vector<ListColumn> columns,
+                                bool offersSelect, shell::Windows& windows,
+                                const assign::RuleTexts& texts, assign::LongDateFormat longDate);
 
 }  // namespace tp::views

@@ -46,21 +46,23 @@ constexpr const char* kFilter = "(REM:DATE <= TODAY() AND REM:User = GlobalUser)
 // each (nothing for a reminder whose assignment is missing).
 std::vector<std::vector<store::Value>> assignmentsOf(
     store::Store& store, std::span<const store::StoredRow* const> reminders) {
-    const auto slotOf = [](TableId table, const char* name) {
-        const store::TableDef& def = store::tableDef(table);
-        return static_cast<std::size_t>(def.fields[def.findField(name)].slot);
-    };
-    const std::size_t numberSlot = slotOf(TableId::Reminder, "AssignNumber");
-    const std::size_t slots[] = {slotOf(TableId::Assignment, "Name"),
-                                 slotOf(TableId::Assignment, "Person"),
-                                 slotOf(TableId::Assignment, "AssignNumber")};
+    const store::TableDef& assignments = store::tableDef(TableId::Assignment);
+    const store::TableDef& reminderDef = store::tableDef(TableId::Reminder);
+    const auto numberSlot = static_cast<std::size_t>(
+        reminderDef.fields[static_cast<std::size_t>(reminderDef.findField("AssignNumber"))].slot);
+    const int fields[] = {assignments.findField("Name"), assignments.findField("Person"),
+                          assignments.findField("AssignNumber")};
+    std::vector<std::size_t> slots;
+    for (const int f : fields)
+        slots.push_back(
+            static_cast<std::size_t>(assignments.fields[static_cast<std::size_t>(f)].slot));
     std::vector<std::vector<store::Value>> keys;
     keys.reserve(reminders.size());
     for (const store::StoredRow* r : reminders)
         keys.push_back({r->row.values[numberSlot]});
     std::vector<std::optional<store::StoredRow>> found;
     std::vector<std::vector<store::Value>> out(reminders.size());
-    if (store.getEach({TableId::Assignment, store::keys::assignment::kNumber}, keys, found))
+    if (store.getEach({TableId::Assignment, store::keys::assignment::kNumber}, keys, found, fields))
         return out;
     for (std::size_t i = 0; i < found.size(); ++i)
         if (found[i])

@@ -42,10 +42,6 @@ constexpr const char* kDueDate = "Due Date";
 constexpr const char* kConcluded = "Concluded";
 constexpr const char* kSecondary = "Secondary";
 constexpr const char* kAssignNumber = "Assign Number";
-constexpr const char* kChangeTip = "Change or view details of assignment";
-constexpr const char* kInsertTip = "Add new assignment";
-constexpr const char* kConclude = "Conclude";
-constexpr const char* kConcludeTip = "Conclude assignment";
 // translated-texts end
 
 // Bound to a value no record holds in the first field of a key: a range that lists nothing.
@@ -283,11 +279,9 @@ HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows
     auto state = std::make_shared<HistoryState>();
     state->scope = scope;
     auto rights = std::make_shared<ViewRights>(session, scope);
-    ListConfig c;
-    c.title = historyTitle(scope);
-    c.helpKey = helpKey(scope);
-    c.definition.table = TableId::Assignment;
-    c.definition.orders = ordersOf(scope);
+    ListConfig c =
+        assignmentViewConfig(historyTitle(scope), helpKey(scope), ordersOf(scope), columnsOf(scope),
+                             scope != ViewScope::General, windows, texts, longDate);
     const std::string noRepeats(assign::storedTypeText(assign::RepeatType::NoRepeats));
     c.definition.recordCheck = [state, rights, noRepeats](const store::Row& row) {
         const AssignmentSlots& slots = AssignmentSlots::get();
@@ -305,20 +299,6 @@ HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows
         return state->scope != ViewScope::Group ||
                state->selector.hasMember(slotText(row, slots.person));
     };
-    c.columns = columnsOf(scope);
-    if (scope != ViewScope::General) c.actions.push_back(selectAction());
-    c.actions.push_back(changeAction(kChangeTip));
-    c.actions.push_back(insertAction(kInsertTip));
-    c.actions.push_back(customAction(kConclude, kConcludeTip, [&texts, longDate](ListPresenter& l) {
-        concludeHighlighted(l, texts, longDate);
-    }));
-    c.actions.push_back(projectsAction(windows));
-    c.actions.push_back(closeAction());
-    c.actions.push_back(helpAction());
-    c.record = bindRecord<Assignment>();
-    c.form = shell::WindowId::AssignmentForm;
-    c.lookupTables = {TableId::Reminder, TableId::SystemPref, TableId::UserPref,
-                      TableId::People,   TableId::GroupName,  TableId::GroupPeople};
     c.opening = [state](ListPresenter& l) {
         shell::Session& s = l.session();
         if (!readListSettings(s)) return false;

@@ -39,10 +39,6 @@ constexpr const char* kSecondary = "Secondary";
 constexpr const char* kConcluded = "Concluded:";
 constexpr const char* kUserName = "User Name";
 constexpr const char* kAssignNumber = "Assign Number";
-constexpr const char* kChangeTip = "Change or view details of assignment";
-constexpr const char* kInsertTip = "Add new assignment";
-constexpr const char* kConclude = "Conclude";
-constexpr const char* kConcludeTip = "Conclude assignment";
 // translated-texts end
 
 int field(const char* name) {
@@ -194,31 +190,15 @@ LookForwardView makeLookForward(ViewScope scope, shell::Session& session, shell:
     auto state = std::make_shared<LookForwardState>();
     state->scope = scope;
     auto rights = std::make_shared<ViewRights>(session, scope);
-    ListConfig c;
-    c.title = lookForwardTitle(scope);
-    c.helpKey = helpKey(scope);
-    c.definition.table = TableId::Assignment;
-    c.definition.orders = ordersOf(scope);
+    ListConfig c = assignmentViewConfig(lookForwardTitle(scope), helpKey(scope), ordersOf(scope),
+                                        columnsOf(scope), scope == ViewScope::General, windows,
+                                        texts, longDate);
     c.definition.recordCheck = [state, rights, &session](const store::Row& row) {
         if (!passesOptions(*state, row, session.today())) return false;
         if (!rights->accepts(row)) return false;
         return state->scope != ViewScope::Group ||
                state->selector.hasMember(slotText(row, AssignmentSlots::get().person));
     };
-    c.columns = columnsOf(scope);
-    if (scope == ViewScope::General) c.actions.push_back(selectAction());
-    c.actions.push_back(changeAction(kChangeTip));
-    c.actions.push_back(insertAction(kInsertTip));
-    c.actions.push_back(customAction(kConclude, kConcludeTip, [&texts, longDate](ListPresenter& l) {
-        concludeHighlighted(l, texts, longDate);
-    }));
-    c.actions.push_back(projectsAction(windows));
-    c.actions.push_back(closeAction());
-    c.actions.push_back(helpAction());
-    c.record = bindRecord<Assignment>();
-    c.form = shell::WindowId::AssignmentForm;
-    c.lookupTables = {TableId::Reminder, TableId::SystemPref, TableId::UserPref,
-                      TableId::People,   TableId::GroupName,  TableId::GroupPeople};
     c.opening = [state, scope](ListPresenter& l) {
         shell::Session& s = l.session();
         if (!readListSettings(s)) return false;

@@ -12,38 +12,19 @@
 namespace tp::store {
 namespace {
 
+using test::expectSameReadsFrom;
+using test::readIds;
 using test::StoreTest;
-
-std::vector<std::int64_t> ids(const std::vector<StoredRow>& rows) {
-    std::vector<std::int64_t> out;
-    for (const auto& r : rows)
-        out.push_back(r.stamp.pos.id);
-    return out;
-}
-
-// Every record a cursor gives in pages of n, forward from where it stands or backward.
-std::vector<std::int64_t> readAll(Store& s, Cursor c, bool forward, int n) {
-    std::vector<std::int64_t> out;
-    std::vector<StoredRow> page;
-    for (;;) {
-        Error e = forward ? s.nextPage(c, n, page) : s.previousPage(c, n, page);
-        if (e.code == kEndOfFile) return out;
-        EXPECT_TRUE(e.ok()) << e.message;
-        if (!e.ok()) return out;
-        for (auto id : ids(page))
-            out.push_back(id);
-    }
-}
 
 // A sliced cursor lists `expected` forwards from the start and backwards from the end, in pages
 // of each size.
 void expectPages(Store& s, const Cursor& sliced, const std::vector<std::int64_t>& expected,
                  std::initializer_list<int> sizes) {
     for (int n : sizes) {
-        EXPECT_EQ(readAll(s, sliced, true, n), expected) << "forward pages of " << n;
+        EXPECT_EQ(readIds(s, sliced, true, n), expected) << "forward pages of " << n;
         Cursor fromEnd = sliced;
         s.setToEnd(fromEnd);
-        auto backward = readAll(s, fromEnd, false, n);
+        auto backward = readIds(s, fromEnd, false, n);
         std::reverse(backward.begin(), backward.end());
         EXPECT_EQ(backward, expected) << "backward pages of " << n;
     }
@@ -129,7 +110,7 @@ TEST_F(AccessPathTest, SlicedReadsListWhatTheFilterListsInTheSameOrder) {
         const Cursor whole(ReadOrder{tc.table, tc.key}, filter, bindings);
         const Cursor sliced(ReadOrder{tc.table, tc.key}, filter, bindings, slices);
 
-        const auto expected = readAll(*store, whole, true, 50);
+        const auto expected = readIds(*store, whole, true, 50);
         ASSERT_GT(expected.size(), 10u);
         expectPages(*store, sliced, expected, {1, 3, 20});
         // From key values and from records, both ways: one in the middle of the list, and records
@@ -160,21 +141,7 @@ TEST_F(AccessPathTest, SlicedReadsListWhatTheFilterListsInTheSameOrder) {
         }
         anchors.push_back(before);
         for (const StoredRow& at : anchors) {
-            for (bool atRecord : {false, true}) {
-                Cursor a = whole, b = sliced;
-                if (atRecord) {
-                    store->setToRecord(a, at);
-                    store->setToRecord(b, at);
-                } else {
-                    store->setToValues(a, at.row);
-                    store->setToValues(b, at.row);
-                }
-                Cursor a2 = a, b2 = b;
-                SCOPED_TRACE("anchor " + std::to_string(at.stamp.pos.id) +
-                             (atRecord ? " record" : " values"));
-                EXPECT_EQ(readAll(*store, b, true, 7), readAll(*store, a, true, 7));
-                EXPECT_EQ(readAll(*store, b2, false, 7), readAll(*store, a2, false, 7));
-            }
+            expectSameReadsFrom(*store, whole, sliced, at);
         }
         EXPECT_EQ(anchors.size(), tc.table == TableId::Assignment ? 4u : 2u);
         // One step at a time as a list's row movements read.
@@ -322,8 +289,8 @@ TEST_F(GroupSlicesTest, SlicedReadsListWhatTheFilterListsForTheMembers) {
                         store->setToValues(b, page[at].row);
                     }
                     Cursor a2 = a, b2 = b;
-                    EXPECT_EQ(readAll(*store, b, true, 7), membersOf(a, true, tc.bounded));
-                    EXPECT_EQ(readAll(*store, b2, false, 7), membersOf(a2, false, tc.bounded));
+                    EXPECT_EQ(readIds(*store, b, true, 7), membersOf(a, true, tc.bounded));
+                    EXPECT_EQ(readIds(*store, b2, false, 7), membersOf(a2, false, tc.bounded));
                 }
         }
     }
@@ -370,7 +337,7 @@ TEST_F(AccessPathTest, DroppingTheFilterDropsTheSlices) {
              {{"CLOSE_KEY/OPEN_PERSON", {std::string("Ann")}}});
     c.clearFilter();
     EXPECT_TRUE(c.slices().empty());
-    EXPECT_EQ(readAll(*store, c, true, 100).size(), 400u);
+    EXPECT_EQ(readIds(*store, c, true, 100).size(), 400u);
 }
 
 }  // namespace

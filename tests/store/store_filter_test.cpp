@@ -155,5 +155,52 @@ TEST_F(FilteredReadTest, PrepareGivesTheFiltersRefusalFirstThenWhatEveryReadWoul
     }
 }
 
+// A new cursor takes the work of an earlier one with the same reading; one whose bindings, day,
+// order or slices differ reads with its own, while earlier cursors read on with theirs.
+TEST_F(FilteredReadTest, CursorsOfOtherBindingsOrDaysNeverShareTheirReads) {
+    const char* own =
+        "ASS:CloseDate = 0 AND (ASS:Person = GlobalUser OR ASS:UserName = GlobalUser)";
+    const char* due = "ass:closedate = 0 and ass:duedate <= today()";
+    struct Case {
+        const char* filter;
+        const char* user;
+        std::int64_t today;
+        std::vector<Long> want;
+    } cases[] = {
+        {own, "ann", 250, {1, 2, 6}}, {own, "boss", 250, {1, 4, 5}},
+        {own, "ann", 250, {1, 2, 6}}, {due, "ann", 250, {1, 2, 4, 6}},
+        {due, "ann", 100, {1, 4, 6}}, {due, "ann", 250, {1, 2, 4, 6}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.filter) + " for " + c.user + " on day " +
+                         std::to_string(c.today) + (round ? ", again" : ""));
+            bindings.set("GlobalUser", std::string(c.user));
+            bindings.today = c.today;
+            EXPECT_EQ(read(c.filter), c.want);
+            EXPECT_EQ(read(c.filter, false, 2), std::vector<Long>(c.want.rbegin(), c.want.rend()));
+        }
+    // A cursor half read goes on with its own reading after others of other users were read.
+    bindings.set("GlobalUser", std::string("ann"));
+    bindings.today = 250;
+    Cursor ann(ReadOrder{TableId::Assignment, "NUMBER_KEY"}, Filter::parse(own), bindings);
+    store->setToStart(ann);
+    std::vector<StoredRow> rows;
+    ASSERT_TRUE(store->nextPage(ann, 1, rows).ok());
+    bindings.set("GlobalUser", std::string("boss"));
+    EXPECT_EQ(read(own), (std::vector<Long>{1, 4, 5}));
+    Cursor byDue(ReadOrder{TableId::Assignment, "DUEDATE_KEY"}, Filter::parse(own), bindings);
+    std::vector<Long> got;
+    StoredRow r;
+    store->setToStart(byDue);
+    while (!store->next(byDue, r))
+        got.push_back(fromRow<Assignment>(r.row).AssignNumber);
+    EXPECT_EQ(got, (std::vector<Long>{4, 1, 5}));
+    got.clear();
+    while (!store->next(ann, r))
+        got.push_back(fromRow<Assignment>(r.row).AssignNumber);
+    EXPECT_EQ(got, (std::vector<Long>{2, 6}));
+}
+
 }  // namespace
 }  // namespace tp::store

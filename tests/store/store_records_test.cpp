@@ -2,6 +2,7 @@
 // missing records (35), change detection between stations (89) and the encrypted tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "store/casefold.h"
@@ -124,26 +125,41 @@ TEST_F(RecordsTest, GetEachFindsWhatGetFindsForEveryKey) {
         {"more keys than a batch", {TableId::Assignment, "NUMBER_KEY"}, many},
         {"no keys", {TableId::Assignment, "NUMBER_KEY"}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::optional<StoredRow>> found;
-        ASSERT_TRUE(store->getEach(c.key, c.keys, found).ok());
-        ASSERT_EQ(found.size(), c.keys.size());
-        const TableDef& def = tableDef(c.key.table);
-        const KeyDef& key = *def.findKey(c.key.key);
-        for (std::size_t i = 0; i < c.keys.size(); ++i) {
-            Row expected = emptyRow(def);
-            for (std::size_t k = 0; k < key.components.size(); ++k)
-                expected.values[def.fields[key.components[k].field].slot] = c.keys[i][k];
-            Stamp stamp;
-            const Error e = store->get(c.key, expected, &stamp);
-            ASSERT_EQ(found[i].has_value(), e.ok()) << "key " << i;
-            if (!found[i]) continue;
-            EXPECT_EQ(found[i]->row.values, expected.values) << "key " << i;
-            EXPECT_EQ(found[i]->stamp.pos, stamp.pos) << "key " << i;
-            EXPECT_EQ(found[i]->stamp.version, stamp.version) << "key " << i;
+    for (const Case& c : cases)
+        for (const bool some : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (some ? ", every other field" : ""));
+            const TableDef& def = tableDef(c.key.table);
+            const KeyDef& key = *def.findKey(c.key.key);
+            // Given fields, those and the key's are read and every other value is left blank.
+            std::vector<int> fields;
+            std::vector<bool> kept(static_cast<std::size_t>(def.valueCount), !some);
+            for (int f = 0; some && f < static_cast<int>(def.fields.size()); ++f) {
+                const bool ofKey = std::ranges::any_of(
+                    key.components, [f](const KeyComponent& k) { return k.field == f; });
+                if (f % 2 == 0) fields.push_back(f);
+                if (f % 2 == 0 || ofKey)
+                    for (int i = 0; i < def.fields[f].dims; ++i)
+                        kept[static_cast<std::size_t>(def.fields[f].slot + i)] = true;
+            }
+            std::vector<std::optional<StoredRow>> found;
+            ASSERT_TRUE(store->getEach(c.key, c.keys, found, fields).ok());
+            ASSERT_EQ(found.size(), c.keys.size());
+            for (std::size_t i = 0; i < c.keys.size(); ++i) {
+                Row expected = emptyRow(def);
+                for (std::size_t k = 0; k < key.components.size(); ++k)
+                    expected.values[def.fields[key.components[k].field].slot] = c.keys[i][k];
+                Stamp stamp;
+                const Error e = store->get(c.key, expected, &stamp);
+                ASSERT_EQ(found[i].has_value(), e.ok()) << "key " << i;
+                if (!found[i]) continue;
+                const Row blank = emptyRow(def);
+                for (std::size_t v = 0; v < kept.size(); ++v)
+                    if (!kept[v]) expected.values[v] = blank.values[v];
+                EXPECT_EQ(found[i]->row.values, expected.values) << "key " << i;
+                EXPECT_EQ(found[i]->stamp.pos, stamp.pos) << "key " << i;
+                EXPECT_EQ(found[i]->stamp.version, stamp.version) << "key " << i;
+            }
         }
-    }
     std::vector<std::optional<StoredRow>> found;
     EXPECT_EQ(store->getEach({TableId::People, "PRIMARY_KEY"}, Keys{{"ann"}}, found).code,
               kInvalidKeyFile);

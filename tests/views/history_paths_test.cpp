@@ -18,19 +18,6 @@ using store::Cursor;
 using store::StoredRow;
 using store::TableId;
 
-std::vector<std::int64_t> readAll(store::Store& s, Cursor c, bool forward, int n) {
-    std::vector<std::int64_t> out;
-    std::vector<StoredRow> page;
-    for (;;) {
-        const store::Error e = forward ? s.nextPage(c, n, page) : s.previousPage(c, n, page);
-        if (e.code == store::kEndOfFile) return out;
-        EXPECT_TRUE(e.ok()) << e.message;
-        if (!e.ok()) return out;
-        for (const auto& r : page)
-            out.push_back(r.stamp.pos.id);
-    }
-}
-
 class HistoryPathsTest : public test::StoreTest {
   protected:
     void SetUp() override {
@@ -100,12 +87,12 @@ TEST_F(HistoryPathsTest, SlicesListWhatThePeriodFilterLists) {
                 const Cursor whole(store::ReadOrder{TableId::Assignment, key}, filter, bindings);
                 const Cursor sliced(store::ReadOrder{TableId::Assignment, key}, filter, bindings,
                                     slices);
-                const auto expected = readAll(*store, whole, true, 50);
+                const auto expected = test::readIds(*store, whole, true, 50);
                 for (int n : {1, 3, 20}) {
-                    EXPECT_EQ(readAll(*store, sliced, true, n), expected) << "pages of " << n;
+                    EXPECT_EQ(test::readIds(*store, sliced, true, n), expected) << "pages of " << n;
                     Cursor fromEnd = sliced;
                     store->setToEnd(fromEnd);
-                    auto backward = readAll(*store, fromEnd, false, n);
+                    auto backward = test::readIds(*store, fromEnd, false, n);
                     std::reverse(backward.begin(), backward.end());
                     EXPECT_EQ(backward, expected) << "backward pages of " << n;
                 }
@@ -115,20 +102,7 @@ TEST_F(HistoryPathsTest, SlicesListWhatThePeriodFilterLists) {
                 Cursor probe = whole;
                 ASSERT_TRUE(
                     store->nextPage(probe, static_cast<int>(expected.size() / 2), page).ok());
-                const StoredRow at = page.back();
-                for (bool atRecord : {false, true}) {
-                    Cursor a = whole, b = sliced;
-                    if (atRecord) {
-                        store->setToRecord(a, at);
-                        store->setToRecord(b, at);
-                    } else {
-                        store->setToValues(a, at.row);
-                        store->setToValues(b, at.row);
-                    }
-                    Cursor a2 = a, b2 = b;
-                    EXPECT_EQ(readAll(*store, b, true, 7), readAll(*store, a, true, 7));
-                    EXPECT_EQ(readAll(*store, b2, false, 7), readAll(*store, a2, false, 7));
-                }
+                test::expectSameReadsFrom(*store, whole, sliced, page.back());
             }
 }
 
