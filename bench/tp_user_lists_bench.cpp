@@ -44,7 +44,8 @@ void firstPage(benchmark::State& state, Station& station, ListFactory make) {
 
 // What Current Reminders looks up for a page on the plain connection: the name, person and
 // number of the assignments of the page's reminders, read by number in one query (the page's
-// numbers, the last repeated up to a page's worth).
+// numbers, the last repeated up to a page's worth; the number is unique, so in the index's order
+// without a sort, as the window reads them).
 class RawAssignmentsOf {
   public:
     explicit RawAssignmentsOf(sqlite3* db) {
@@ -55,8 +56,7 @@ class RawAssignmentsOf {
         read_ = RawStatement(
             db, "SELECT \"_rid\", \"Name\", \"Person\", \"AssignNumber\" FROM main.\"" +
                     assignments.storedName +
-                    "\" WHERE NOT (\"AssignNumber\" = 0) AND \"AssignNumber\" IN (" + marks +
-                    ") ORDER BY \"_rid\"");
+                    "\" WHERE NOT (\"AssignNumber\" = 0) AND \"AssignNumber\" IN (" + marks + ")");
         const store::TableDef& reminders = store::tableDef(TableId::Reminder);
         // A page row holds "_rid", "_version", then the values in slot order.
         numberColumn_ = 2 + static_cast<std::size_t>(
