@@ -3,7 +3,8 @@
 // assignments only, read through the user's slices) and for an administrator with View All (every
 // assignment due); History (General) over one year by date assigned for the same two, beside a
 // raw SQLite read of the same period in the same order; History (Group) for the busiest user,
-// whose group check rejects most records, beside the store's keyset read of the same records.
+// whose group check rejects most records, beside the store's keyset read of the same records in
+// pages of the report run's size.
 // Counters: assignments laid out per second, pages per second, and records the run visited
 // against those it printed.
 //   tp_report_bench [Google Benchmark flags]
@@ -114,7 +115,7 @@ struct Benchmarks {
                     store::Cursor c(source.order, store::Filter::parse(source.filter),
                                     source.bindings, source.slices);
                     std::vector<store::StoredRow> page;
-                    while (st->session.store.nextPage(c, 1000, page).ok())
+                    while (st->session.store.nextPage(c, 256, page).ok())
                         rows += static_cast<std::int64_t>(page.size());
                     benchmark::DoNotOptimize(page.data());
                 }
