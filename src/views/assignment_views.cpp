@@ -114,8 +114,10 @@ bool writeUserPrefs(shell::Session& session, const std::function<void(UserPref&)
     store::Stamp stamp;
     store::Error e = session.store.get("USERNAME_KEY", prefs, &stamp, true);
     if (!e) {
+        const store::Row before = store::toRow(prefs);
         apply(prefs);
-        e = session.store.put(prefs, stamp);
+        // Options left as they were need no write: closing the window then commits nothing.
+        if (store::toRow(prefs).values != before.values) e = session.store.put(prefs, stamp);
     }
     if (!e) return true;
     session.prompter.endProgram(e.describe() + " USERPREF");

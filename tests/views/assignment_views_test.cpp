@@ -281,6 +281,32 @@ TEST_F(LookForwardTest, OptionsAreKeptInUserPrefsAndTheEndDateIsNot) {
     EXPECT_EQ(again.state->endDate, 0);
 }
 
+// A window closed with the options it opened with writes no USERPREF record: closing commits
+// nothing, and other windows watching the record see no change.
+TEST_F(LookForwardTest, ClosingWithTheOptionsUnchangedWritesNothing) {
+    const auto version = [this] {
+        UserPref p;
+        p.UserName = "ANN";
+        store::Stamp stamp;
+        EXPECT_FALSE(station->store->get("USERNAME_KEY", p, &stamp));
+        return stamp.version;
+    };
+    const std::int64_t opened = version();
+    for (const ViewScope scope : {ViewScope::General, ViewScope::Person, ViewScope::Group}) {
+        LookForwardView v = open(scope);
+        v.setEndDate(kToday + 1);  // not kept in USERPREF
+        v.list->close();
+    }
+    EXPECT_EQ(version(), opened);
+    {
+        LookForwardView v = open(ViewScope::General);
+        v.setSecondary(true);
+        v.list->close();
+    }
+    EXPECT_NE(version(), opened);
+    EXPECT_EQ(prefs("ANN").Secondary, 1);
+}
+
 TEST_F(LookForwardTest, ChoosersLookUpTypedNamesFirstAndOpenTheListOtherwise) {
     LookForwardView person = open(ViewScope::Person);
     EXPECT_TRUE(person.choose(windows, "BOB", false));  // found: no list
