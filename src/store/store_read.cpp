@@ -950,13 +950,15 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
             }
         }
     }
-    const auto columnOf = [&read](int slot) {
-        if (read.empty()) return 2 + slot;
-        return std::ranges::find_if(read, [slot](const auto& r) { return r.slot == slot; })->column;
-    };
-    std::vector<int> keyColumns;
-    for (const KeyComponent& c : key->components)
-        keyColumns.push_back(columnOf(def.fields[c.field].slot));
+    // Where the key's values are in a row read.
+    std::vector<Impl::ValueSlot> keySlots;
+    for (const KeyComponent& c : key->components) {
+        const FieldDef& f = def.fields[c.field];
+        const auto at =
+            std::ranges::find_if(read, [&f](const auto& r) { return r.slot == f.slot; });
+        keySlots.push_back(
+            {f.slot, at == read.end() ? 2 + f.slot : at->column, f.type == FieldType::String});
+    }
     try {
         if (def.encrypted)
             if (Error m = impl_->refreshMirror(def)) return m;
@@ -977,20 +979,9 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
         std::vector<Value> k(width);
         sqlite3_stmt* h = st.get();
         while (st.step()) {
-            for (std::size_t c = 0; c < width; ++c) {
-                const FieldDef& f = def.fields[key->components[c].field];
-                const int column = keyColumns[c];
-                Value& v = keyRow.values[static_cast<std::size_t>(f.slot)];
-                if (f.type == FieldType::String) {
-                    const auto* text =
-                        reinterpret_cast<const char*>(sqlite3_column_text(h, column));
-                    v = std::string(text ? text : "",
-                                    static_cast<std::size_t>(sqlite3_column_bytes(h, column)));
-                } else {
-                    v = static_cast<std::int64_t>(sqlite3_column_int64(h, column));
-                }
+            Impl::readSlots(st, keySlots, keyRow);
+            for (std::size_t c = 0; c < width; ++c)
                 k[c] = keyValue(def, *key, static_cast<int>(c), keyRow);
-            }
             const auto at = std::ranges::find(wanted, k);
             if (at == wanted.end()) continue;
             auto& slot = byKey[static_cast<std::size_t>(at - wanted.begin())];
