@@ -1,9 +1,10 @@
-// The record check asks users::seesProject for every project read; a failed PROJUSER look-up is
-// reported as a stop and the project is left out. Delete applies the deletion rule first (only a
-// System Administrator deletes an Open or Limited project), then runs the form's Delete request.
+// Who sees which project is users::projectListFilter, run by the store as the order's filter: a
+// page reads only projects shown, however many others come before them in name order. Delete
+// applies the deletion rule first (only a System Administrator deletes an Open or Limited
+// project), then runs the form's Delete request.
 #include "projects/project_list.h"
 
-#include "shell/stop.h"
+#include "store/key_names.h"
 #include "users/access.h"
 
 namespace tp::projects {
@@ -36,15 +37,6 @@ int field(const char* name) {
 struct ProjectListState {
     shell::Session& session;
     shell::Windows& windows;
-    users::StoreRightsLookup lookup;
-
-    bool passes(const store::Row& row) {
-        const users::Verdict v =
-            users::seesProject(users::viewerOf(session), store::fromRow<Project>(row), lookup);
-        if (!v.error) return v.allowed;
-        shell::stop(session.prompter, session.translator, v.error.describe() + " PROJUSER");
-        return false;
-    }
 
     void deleteProject(ListPresenter& list) {
         const store::StoredRow* current = list.model().current();
@@ -68,14 +60,17 @@ struct ProjectListState {
 
 std::unique_ptr<ListPresenter> makeProjectList(shell::Session& session, shell::Windows& windows,
                                                const shell::WindowRequest& request) {
-    auto state = std::make_shared<ProjectListState>(
-        ProjectListState{session, windows, users::StoreRightsLookup(session.store)});
+    auto state = std::make_shared<ProjectListState>(ProjectListState{session, windows});
     views::ListConfig c;
     c.title = kTitle;
     c.helpKey = kHelpKey;
     c.definition.table = TableId::Project;
-    c.definition.orders = {{kProjects, "NAME_KEY", {}, field("Name"), false, {}}};
-    c.definition.recordCheck = [state](const store::Row& row) { return state->passes(row); };
+    c.definition.orders = {{kProjects,
+                            store::keys::project::kName,
+                            users::projectListFilter(users::viewerOf(session)),
+                            field("Name"),
+                            false,
+                            {}}};
     c.columns = {
         {kProjects, field("Name"), {}, ColumnFormat::Text, 109, true},
         {kUser, field("User"), {}, ColumnFormat::Text, 60, true},

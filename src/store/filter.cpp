@@ -1,8 +1,10 @@
 // The filter language: a hand-written lexer and recursive-descent parser building an immutable
 // tree, and a binder that resolves names against a TableDef and the bindings. Comparisons bind
 // tighter than AND, AND tighter than OR; AND and OR chains are kept flat so that tree depth only
-// grows with parentheses and UPPER(), which the parser bounds. Failures travel as an internal
-// exception that never leaves this file.
+// grows with parentheses, UPPER() and EXISTS, which the parser bounds. Failures travel as an
+// internal exception that never leaves this file. EXISTS asks whether another table holds a record
+// whose leading key values equal the given ones, as a keyed get of that key would find it (its keep
+// predicate, its letter-case folding), compiled to a correlated sub-select its index serves.
 #include "store/filter.h"
 
 #include <algorithm>
@@ -10,16 +12,19 @@
 #include <exception>
 
 #include "store/casefold.h"
+#include "store/row.h"
+#include "store/store_impl.h"
 
 namespace tp::store {
 namespace detail {
 
 enum class CompareOp { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
 
-// One node of the parsed tree. Conditions (Or, And, Compare) have children; values are leaves
-// except Upper, whose single child is its argument.
+// One node of the parsed tree. Conditions (Or, And, Compare, Exists) have children; values are
+// leaves except Upper, whose single child is its argument. Exists holds "PRE:KEY_NAME" in `text`
+// and the values of the key's leading components as children.
 struct FilterNode {
-    enum class Kind { Or, And, Compare, Number, Text, Name, Upper, Today };
+    enum class Kind { Or, And, Compare, Number, Text, Name, Upper, Today, Exists };
     Kind kind = Kind::Number;
     int position = 0;  // where it starts; for Compare, where its operator is
     CompareOp op = CompareOp::Equal;
@@ -29,7 +34,8 @@ struct FilterNode {
     std::vector<std::shared_ptr<const FilterNode>> children;
 
     bool isCondition() const {
-        return kind == Kind::Or || kind == Kind::And || kind == Kind::Compare;
+        return kind == Kind::Or || kind == Kind::And || kind == Kind::Compare ||
+               kind == Kind::Exists;
     }
 };
 
@@ -40,14 +46,21 @@ struct FilterState {
 };
 
 // The tree after binding: names became columns or constants, constants under UPPER are folded.
+// Exists keeps the other table, its key's keep predicate and the compared key columns (one per
+// child value); its values are the filtered table's, named through `outer` inside the sub-select.
 struct BoundNode {
-    enum class Kind { Or, And, Compare, Column, Constant, Upper };
+    enum class Kind { Or, And, Compare, Column, Constant, Upper, Exists };
     Kind kind = Kind::Constant;
     CompareOp op = CompareOp::Equal;
     bool isText = false;  // for values: text rather than a whole number
     std::string column;   // Column: name from the TableDef
+    int field = -1;       // Column: index into TableDef::fields (-1 for a memo)
     Value value;          // Constant
     std::vector<std::shared_ptr<const BoundNode>> children;
+    std::string table;                  // Exists: the table read, as SQL
+    std::string keep;                   // Exists: the key's keep predicate (may be empty)
+    std::vector<std::string> keyParts;  // Exists: the key column each child is compared with
+    std::string outer;                  // Exists: the filtered table as named in SQL
 };
 
 }  // namespace detail
@@ -96,7 +109,9 @@ enum class Tok {
     Or,
     Not,
     Upper,
-    Today
+    Today,
+    Exists,
+    Comma
 };
 
 struct Token {
@@ -182,7 +197,8 @@ class Lexer {
                             : static_cast<std::int64_t>(magnitude);
     }
 
-    // A name, optionally "PRE:Name"; bare words AND, OR, NOT, UPPER and TODAY are keywords.
+    // A name, optionally "PRE:Name"; bare words AND, OR, NOT, UPPER, TODAY and EXISTS are
+    // keywords.
     void lexName(Token& t) {
         while (pos_ < src_.size() && isNameChar(src_[pos_]))
             ++pos_;
@@ -198,11 +214,9 @@ class Lexer {
         t.text = std::string(src_.substr(t.position, pos_ - t.position));
         t.kind = Tok::Name;
         if (prefixed) return;
-        static constexpr std::pair<std::string_view, Tok> kKeywords[] = {{"AND", Tok::And},
-                                                                         {"OR", Tok::Or},
-                                                                         {"NOT", Tok::Not},
-                                                                         {"UPPER", Tok::Upper},
-                                                                         {"TODAY", Tok::Today}};
+        static constexpr std::pair<std::string_view, Tok> kKeywords[] = {
+            {"AND", Tok::And},     {"OR", Tok::Or},       {"NOT", Tok::Not},
+            {"UPPER", Tok::Upper}, {"TODAY", Tok::Today}, {"EXISTS", Tok::Exists}};
         for (const auto& [word, kind] : kKeywords)
             if (sameName(t.text, word)) t.kind = kind;
     }
@@ -225,6 +239,7 @@ class Lexer {
             {")", Tok::RParen, CompareOp::Equal},
             {"[", Tok::LBracket, CompareOp::Equal},
             {"]", Tok::RBracket, CompareOp::Equal},
+            {",", Tok::Comma, CompareOp::Equal},
         };
         for (const Symbol& sym : kSymbols) {
             if (src_.substr(pos_, sym.text.size()) == sym.text) {
@@ -269,7 +284,7 @@ class Parser {
 
     void enter(int position) {
         if (++depth_ > kMaxFilterDepth)
-            fail(position, "parentheses and UPPER are nested too deeply (at most " +
+            fail(position, "parentheses, UPPER and EXISTS are nested too deeply (at most " +
                                std::to_string(kMaxFilterDepth) + " levels)");
     }
 
@@ -303,6 +318,12 @@ class Parser {
         return parseChain(Tok::And, FilterNode::Kind::And, &Parser::parseComparison);
     }
 
+    void countComparison(int position) {
+        if (++comparisons_ > kMaxFilterComparisons)
+            fail(position,
+                 "too many comparisons (at most " + std::to_string(kMaxFilterComparisons) + ")");
+    }
+
     NodePtr parseComparison() {
         NodePtr left = parsePrimary();
         if (cur_.kind != Tok::Compare) return left;
@@ -312,9 +333,7 @@ class Parser {
         node->op = cur_.op;
         if (left->isCondition())
             fail(cur_.position, "a condition cannot be compared; join conditions with AND or OR");
-        if (++comparisons_ > kMaxFilterComparisons)
-            fail(cur_.position,
-                 "too many comparisons (at most " + std::to_string(kMaxFilterComparisons) + ")");
+        countComparison(cur_.position);
         advance();
         int rightPosition = cur_.position;
         NodePtr right = parsePrimary();
@@ -369,12 +388,39 @@ class Parser {
                     expect(Tok::RParen, "TODAY takes no argument: expected ')'");
                 }
                 return node;
+            case Tok::Exists:
+                return parseExists(std::move(node));
             case Tok::Not:
                 fail(cur_.position,
                      "NOT is not part of the filter language; use the opposite comparison");
             default:
                 fail(cur_.position, "expected a value");
         }
+    }
+
+    // EXISTS PRE:KEY_NAME(value, ...): the values of the key's first components, each counted as
+    // a comparison.
+    NodePtr parseExists(std::shared_ptr<FilterNode> node) {
+        enter(node->position);
+        advance();
+        if (cur_.kind != Tok::Name || cur_.text.find(':') == std::string::npos)
+            fail(cur_.position, "expected a key after EXISTS, as PRE:KEY_NAME");
+        node->kind = FilterNode::Kind::Exists;
+        node->text = std::move(cur_.text);
+        advance();
+        expect(Tok::LParen, "expected '(' after the key");
+        for (;;) {
+            const int position = cur_.position;
+            countComparison(position);
+            NodePtr value = parseOr();
+            if (value->isCondition()) fail(position, "EXISTS needs values, not conditions");
+            node->children.push_back(std::move(value));
+            if (cur_.kind != Tok::Comma) break;
+            advance();
+        }
+        expect(Tok::RParen, "expected ',' or ')'");
+        --depth_;
+        return node;
     }
 
     NodePtr parseName(std::shared_ptr<FilterNode> node) {
@@ -445,6 +491,8 @@ class Binder {
                 out->children = {std::move(arg)};
                 return out;
             }
+            case FilterNode::Kind::Exists:
+                return exists(n);
         }
         fail(n.position, "unsupported expression");
     }
@@ -455,6 +503,55 @@ class Binder {
         out->kind = BoundNode::Kind::Constant;
         out->isText = std::holds_alternative<std::string>(v);
         out->value = std::move(v);
+        return out;
+    }
+
+    // The other table's key as a keyed get compares it: each value brought to the stored form of
+    // its component (trimmed, cut to width) and folded where the key ignores letter case; a field
+    // of this table compared with a folded component through its own fold column.
+    BoundPtr exists(const FilterNode& n) {
+        const std::string_view full = n.text;
+        const std::size_t colon = full.find(':');
+        const TableDef* other = findTable(full.substr(0, colon));
+        if (!other) fail(n.position, "unknown table " + std::string(full.substr(0, colon)));
+        const KeyDef* key = other->findKey(full.substr(colon + 1));
+        if (!key)
+            fail(n.position, other->label + " has no key " + std::string(full.substr(colon + 1)));
+        if (other->encrypted) fail(n.position, "EXISTS cannot read " + other->label);
+        if (n.children.size() > key->components.size())
+            fail(n.position, n.text + " has " + std::to_string(key->components.size()) +
+                                 " components, fewer than the values given");
+        auto out = std::make_shared<BoundNode>();
+        out->kind = BoundNode::Kind::Exists;
+        out->table = readTableName(*other);
+        out->keep = keepPredicate(*other, *key);
+        out->outer = sqlName(table_.encrypted ? "m_" + table_.storedName : table_.storedName);
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
+            const FieldDef& f = other->fields[key->components[i].field];
+            const bool text = f.type == FieldType::String;
+            const bool folded = text && !key->caseSensitive;
+            BoundPtr v = bind(*n.children[i]);
+            if (v->isText != text)
+                fail(n.children[i]->position, "compares a number with text (" + f.name + ")");
+            if (v->kind == BoundNode::Kind::Constant) {
+                Row row = emptyRow(*other);
+                row.values[f.slot] = v->value;
+                Value stored = normalizedField(f, 0, row);
+                v = constant(folded ? Value(foldCase(std::get<std::string>(stored))) : stored);
+            } else if (folded) {
+                if (v->kind != BoundNode::Kind::Column || v->field < 0 ||
+                    !needsFold(table_, v->field))
+                    fail(n.children[i]->position,
+                         f.name +
+                             " is compared without letter case: give a bound name, a text "
+                             "or a field of a key that ignores letter case");
+                auto column = std::make_shared<BoundNode>(*v);
+                column->column = foldColumn(table_, v->field);
+                v = std::move(column);
+            }
+            out->keyParts.push_back(keyColumn(*other, *key, static_cast<int>(i)));
+            out->children.push_back(std::move(v));
+        }
         return out;
     }
 
@@ -493,6 +590,7 @@ class Binder {
             if (field.dims == 1 && n.element) fail(n.position, n.text + " has no elements");
             slot = field.slot + (field.dims > 1 ? n.element - 1 : 0);
             out->isText = field.type == FieldType::String;
+            out->field = f;
         } else if (int m = table_.findMemo(bare); m >= 0) {
             if (n.element) fail(n.position, n.text + " has no elements");
             slot = table_.memos[m].slot;
@@ -538,6 +636,27 @@ void appendIdentifier(std::string& sql, const std::string& name) {
     sql += '"';
 }
 
+void render(const BoundNode& n, std::string& sql, std::vector<Value>& params,
+            std::string_view indexable);
+
+// A value of the filtered table inside an EXISTS sub-select: its columns named through the table.
+void renderOuter(const BoundNode& n, const std::string& outer, std::string& sql,
+                 std::vector<Value>& params) {
+    switch (n.kind) {
+        case BoundNode::Kind::Column:
+            sql += outer + '.';
+            appendIdentifier(sql, n.column);
+            return;
+        case BoundNode::Kind::Upper:
+            sql += "tp_upper(";
+            renderOuter(*n.children[0], outer, sql, params);
+            sql += ')';
+            return;
+        default:
+            render(n, sql, params, {});
+    }
+}
+
 // An OR chain always comes in parentheses, so every condition is a term that joins with AND.
 void render(const BoundNode& n, std::string& sql, std::vector<Value>& params,
             std::string_view indexable) {
@@ -572,6 +691,19 @@ void render(const BoundNode& n, std::string& sql, std::vector<Value>& params,
         case BoundNode::Kind::Upper:
             sql += "tp_upper(";
             render(*n.children[0], sql, params, indexable);
+            sql += ')';
+            return;
+        case BoundNode::Kind::Exists:
+            // The other table gets an alias, so the filtered table's own name always means the
+            // filtered table (even when both are the same); the key's columns are compared as its
+            // index holds them, so the index (partial, under its keep predicate) finds the record.
+            sql += "EXISTS (SELECT 1 FROM " + n.table + " AS \"_x\" WHERE ";
+            if (!n.keep.empty()) sql += n.keep + " AND ";
+            for (std::size_t i = 0; i < n.children.size(); ++i) {
+                if (i) sql += " AND ";
+                sql += "\"_x\"." + n.keyParts[i] + " = ";
+                renderOuter(*n.children[i], n.outer, sql, params);
+            }
             sql += ')';
             return;
     }

@@ -341,6 +341,17 @@ Verdict seesProject(const Viewer& viewer, const Project& project, RightsLookup& 
     return yes();
 }
 
+std::string projectListFilter(const Viewer& viewer) {
+    if (viewer.isSystemAdministrator()) return {};
+    const std::string privateType = "'" + std::string(typeText(ProjectType::Private)) + "'";
+    const std::string limitedType = "'" + std::string(typeText(ProjectType::Limited)) + "'";
+    return "(PRO:Type <> " + privateType + " AND PRO:Type <> " + limitedType +
+           ") OR (PRO:Type = " + privateType +
+           " AND PRO:User = GlobalUser) OR (PRO:Type = " + limitedType +
+           " AND EXISTS PRU:" + store::keys::proj_user::kNumberUser +
+           "(PRO:ProjNumber, GlobalUser))";
+}
+
 ProjectAdding projectAdding(const Viewer& viewer) {
     return {ProjectType::Private, viewer.user, viewer.isAdministrator()};
 }

@@ -197,6 +197,11 @@ bool administratorItemsEnabled(const Viewer& viewer);
 // ---- Projects ----
 
 Verdict seesProject(const Viewer& viewer, const Project& project, RightsLookup& lookup);
+// The same rule as a filter of PROJECT, for a list whose GlobalUser is the viewer's: it accepts
+// exactly the projects seesProject allows (the PROJUSER test as a keyed look-up of
+// PRU:NUMBERUSER_KEY, letter case ignored as there), so a page holds only projects shown. Empty
+// for a System Administrator.
+std::string projectListFilter(const Viewer& viewer);
 
 // A new project: its type and owner, and whether the type may be chosen.
 struct ProjectAdding {

@@ -58,6 +58,8 @@ TEST(FilterParse, AcceptsTheLanguage) {
         "a = 1 AND b = 2 or c = 3",
         "a<>1 AND a<1 AND a>1 AND a<=1 AND a>=1",
         "ASS:Name = '' OR\tASS:Name = 'x'\r\n",
+        "EXISTS PRU:NUMBERUSER_KEY(ASS:AssignNumber, GlobalUser)",
+        "exists pru:number_key((5)) AND ASS:Seen = 1",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -119,6 +121,14 @@ TEST(FilterParse, ReportsErrorsWithPositions) {
         {"ASS:DueDate = - 1", 14, "unexpected character '-'"},
         {std::string("ASS:Name = 'x' \x01", 16), 15, "unexpected character"},
         {std::string("ASS:Name = 'x'\0 OR 1 = 1", 24), 14, "unexpected character"},
+        {"EXISTS (1)", 7, "expected a key after EXISTS"},
+        {"EXISTS NUMBER_KEY(1)", 7, "expected a key after EXISTS"},
+        {"EXISTS PRU:NUMBER_KEY 1", 22, "expected '(' after the key"},
+        {"EXISTS PRU:NUMBER_KEY(1 2)", 24, "expected ',' or ')'"},
+        {"EXISTS PRU:NUMBER_KEY(1,)", 24, "expected a value"},
+        {"EXISTS PRU:NUMBER_KEY(1 = 1)", 22, "EXISTS needs values"},
+        {"EXISTS PRU:NUMBER_KEY(1) = 1", 25, "cannot be compared"},
+        {"1 = EXISTS PRU:NUMBER_KEY(1)", 4, "cannot be compared"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,6 +162,14 @@ TEST(FilterParse, BoundsLengthDepthAndComparisons) {
     };
     EXPECT_TRUE(Filter::parse(uppers(kMaxFilterDepth)).valid());
     EXPECT_FALSE(Filter::parse(uppers(kMaxFilterDepth + 1)).valid());
+    auto existing = [](int depth) {
+        return repeat("EXISTS PRU:NUMBER_KEY(", depth) + "1" + repeat(")", depth);
+    };
+    EXPECT_FALSE(Filter::parse(existing(kMaxFilterDepth + 1)).valid());
+    // Each value of EXISTS counts as a comparison.
+    Filter manyValues =
+        Filter::parse("EXISTS PRU:NUMBER_KEY(1" + repeat(", 1", kMaxFilterComparisons) + ")");
+    EXPECT_NE(manyValues.error().message.find("too many comparisons"), std::string::npos);
 
     // Hostile nesting far beyond the limit fails cleanly instead of exhausting the stack.
     EXPECT_FALSE(Filter::parse(std::string(kMaxFilterLength, '(')).valid());
@@ -239,6 +257,36 @@ TEST(FilterCompile, GivesSqlAndParameters) {
          R"(+"Name" = ? COLLATE BINARY)",
          {S("\"; DROP TABLE ASSIGNME; --")}},
         {TableId::Assignment, "  ", "1", {}},
+        // EXISTS: the key's columns as its index holds them (folded text for a key that ignores
+        // letter case), its keep predicate, values brought to their stored and folded form, and
+        // the filtered table's columns named through the table.
+        {TableId::Project,
+         "PRO:Type = 'Limited' AND EXISTS PRU:NUMBERUSER_KEY(PRO:ProjNumber, GlobalUser)",
+         R"(+"Type" = ? COLLATE BINARY AND EXISTS (SELECT 1 FROM main."PROJUSER" AS "_x" WHERE )"
+         R"(NOT ("ProjNumber" = 0 AND "User" = '') AND "_x"."ProjNumber" = "PROJECT"."ProjNumber" )"
+         R"(AND "_x"."_f_User" = ?))",
+         {S("Limited"), S("alice")}},
+        {TableId::Project,
+         "EXISTS PRU:USER_KEY(PRO:User)",
+         R"(EXISTS (SELECT 1 FROM main."PROJUSER" AS "_x" WHERE NOT ("User" = '' AND )"
+         R"("ProjNumber" = 0) AND "_x"."_f_User" = "PROJECT"."_f_User"))",
+         {}},
+        {TableId::Project,
+         "EXISTS PRU:USER_KEY('  Straße and a name much longer than fifteen  ')",
+         R"(EXISTS (SELECT 1 FROM main."PROJUSER" AS "_x" WHERE NOT ("User" = '' AND )"
+         R"("ProjNumber" = 0) AND "_x"."_f_User" = ?))",
+         {S("  strasse and a")}},
+        {TableId::Project,
+         "EXISTS pro:autonumber_key(PRO:ProjNumber) OR PRO:Name = ''",
+         R"((EXISTS (SELECT 1 FROM main."PROJECT" AS "_x" WHERE NOT ("ProjNumber" = 0) AND )"
+         R"("_x"."ProjNumber" = "PROJECT"."ProjNumber") OR +"Name" = ? COLLATE BINARY))",
+         {S("")}},
+        {TableId::Assignment,
+         "EXISTS PEO:SHORT_KEY(UPPER(ASS:Person)) AND EXISTS PEO:SHORT_KEY(GlobalUser)",
+         R"(EXISTS (SELECT 1 FROM main."PEOPLE" AS "_x" WHERE NOT ("ShortName" = '') AND )"
+         R"("_x"."ShortName" = tp_upper("ASSIGNME"."Person")) AND EXISTS (SELECT 1 FROM )"
+         R"(main."PEOPLE" AS "_x" WHERE NOT ("ShortName" = '') AND "_x"."ShortName" = ?))",
+         {S("ALICE")}},
     };
     FilterBindings bindings = standardBindings();
     for (const auto& c : cases) {
@@ -283,6 +331,14 @@ TEST(FilterCompile, ReportsUnknownNamesAndTypeErrors) {
         {"ASS:Log[1] = 'x'", 0, "has no elements"},
         {"GlobalUser[1] = 'x'", 0, "has no elements"},
         {"ASS:Seen = = 1", 11, "expected a value"},  // a parse error compiles to itself
+        {"EXISTS XYZ:NUMBER_KEY(1)", 0, "unknown table XYZ"},
+        {"EXISTS PRU:NOPE_KEY(1)", 0, "PROJUSER has no key NOPE_KEY"},
+        {"EXISTS USE:USERNAME_KEY(GlobalUser)", 0, "EXISTS cannot read USERS"},
+        {"EXISTS PRU:NUMBER_KEY(1, 2)", 0, "has 1 components"},
+        {"EXISTS PRU:NUMBERUSER_KEY(ASS:Name)", 26, "compares a number with text"},
+        {"EXISTS PRU:NUMBERUSER_KEY(1, 2)", 29, "compares a number with text"},
+        {"EXISTS PRU:USER_KEY(ASS:GeneralMemo)", 20, "compared without letter case"},
+        {"EXISTS PRU:USER_KEY(UPPER(ASS:Name))", 20, "compared without letter case"},
     };
     FilterBindings bindings = standardBindings();
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "store/filter.h"
+#include "store/key_names.h"
 #include "support/store_fixture.h"
 
 namespace tp::users {
@@ -357,6 +358,86 @@ TEST_F(StoreLookup, FindsTheRowsByTheirKeys) {
     EXPECT_TRUE(lookup.limitedProjectUser(3, "me").found);
     EXPECT_FALSE(lookup.limitedProjectUser(3, "bob").found);
     EXPECT_TRUE(lookup.limitedProjectUser(3, "bob").error.ok());
+}
+
+// The Browse Projects filter run by the store accepts exactly what seesProject allows over the
+// same records: every project type (and texts the rule reads as Open), owners and PROJUSER rows
+// differing in letter case, trailing blanks and width, for viewers of every level; the PROJUSER
+// test is an index search of NUMBERUSER_KEY, never a scan.
+TEST_F(StoreLookup, ProjectListFilterAcceptsWhatSeesProjectAllows) {
+    using store::TableId;
+    tp::test::openTables(*store, {TableId::Project});
+    const std::string longName = "abcdefghijklmnopqrs";  // past the 15 characters of User
+    struct Made {
+        const char* type;
+        std::string owner;
+        std::vector<std::string> users;  // PROJUSER rows of the project
+    };
+    const std::vector<Made> made = {
+        {"Open", "bob", {}},
+        {"open", "bob", {}},
+        {"private", "bob", {}},
+        {"Other", "bob", {"me"}},
+        {"Private", "me", {}},
+        {"Private", "ME", {}},
+        {"Private", "bob", {"me"}},
+        {"Private", longName, {}},
+        {"Limited", "bob", {"me"}},
+        {"Limited", "bob", {"ME", "carl"}},
+        {"Limited", "bob", {"carl"}},
+        {"Limited", "me", {}},
+        {"Limited", "bob", {longName}},
+        {"Limited", "bob", {"me   x"}},
+    };
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Project p;
+        p.ProjNumber = static_cast<Long>(i + 10);
+        p.Name = "Project " + std::to_string(i + 10);
+        p.Type = made[i].type;
+        p.User = made[i].owner;
+        ASSERT_TRUE(store->add(p).ok());
+        for (const std::string& user : made[i].users) {
+            ProjUser u{p.Name, p.ProjNumber, user};
+            ASSERT_TRUE(store->add(u).ok());
+        }
+    }
+    const std::vector<Viewer> viewers = {
+        {"me", 0, kOff},  {"me", 1, kOff},   {"ME", 0, kOff},     {"me  ", 0, kOff},
+        {"bob", 0, kOff}, {"carl", 0, kOff}, {longName, 0, kOff}, {"me", 2, kOff},
+    };
+    StoreRightsLookup lookup(*store);
+    for (const Viewer& viewer : viewers) {
+        SCOPED_TRACE(testing::Message() << "'" << viewer.user << "' level " << int(viewer.access));
+        store::FilterBindings bindings;
+        bindings.set("GlobalUser", viewer.user);
+        bindings.set("GlobalUserAccess", std::int64_t{viewer.access});
+        const store::Cursor cursor(store::ReadOrder{TableId::Project, store::keys::project::kName},
+                                   store::Filter::parse(projectListFilter(viewer)), bindings);
+        std::vector<Long> listed;
+        store::Cursor reading = cursor;
+        std::vector<store::StoredRow> page;
+        for (;;) {
+            const store::Error e = store->nextPage(reading, 5, page);
+            if (e.code == store::kEndOfFile) break;
+            ASSERT_TRUE(e.ok()) << e.describe();
+            for (const store::StoredRow& row : page)
+                listed.push_back(store::fromRow<Project>(row.row).ProjNumber);
+        }
+        std::vector<Long> allowed;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            Project p;
+            p.ProjNumber = static_cast<Long>(i + 10);
+            ASSERT_TRUE(store->get(store::keys::project::kAutoNumber, p).ok());
+            const Verdict v = seesProject(viewer, p, lookup);
+            ASSERT_TRUE(v.error.ok());
+            if (v.allowed) allowed.push_back(p.ProjNumber);
+        }
+        EXPECT_EQ(listed, allowed);
+        if (viewer.isSystemAdministrator()) continue;
+        const std::string plan = store->explain(store->pageSql(cursor, true, 20));
+        EXPECT_NE(plan.find("USING INDEX PROJUSER_NUMBERUSER_KEY"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN _x"), std::string::npos) << plan;
+    }
 }
 
 TEST_F(StoreLookup, AMissingTableIsAnErrorNotANo) {
