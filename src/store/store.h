@@ -82,6 +82,22 @@ struct KeySlice {
 };
 
 struct PagePlan;
+class BranchRows;
+
+// What a cursor keeps between pages for itself alone: a copy of the cursor starts without it.
+class KeptRows {
+  public:
+    KeptRows() = default;
+    KeptRows(const KeptRows&) {}
+    KeptRows& operator=(const KeptRows&) {
+        rows.reset();
+        return *this;
+    }
+    KeptRows(KeptRows&&) noexcept = default;
+    KeptRows& operator=(KeptRows&&) noexcept = default;
+    ~KeptRows() = default;
+    std::shared_ptr<BranchRows> rows;
+};
 
 // A reading position in one order, optionally restricted by a filter. Holds no database statement:
 // it only remembers the last record read (or where reading starts), so it may live across user
@@ -123,6 +139,7 @@ class Cursor {
     std::vector<StoredRow> ahead_;  // records read ahead in the forward direction
     std::size_t aheadPos_ = 0;
     std::uint64_t aheadGeneration_ = 0;
+    KeptRows branchRows_;  // a read through many slices: see BranchRows
 };
 
 class Store {

@@ -175,6 +175,9 @@ struct Store::Impl {
         ++writeGeneration;
         ++tableWrites[static_cast<std::size_t>(table)];
     }
+    // The state of a table's file that reads see: other stations' commits (data_version, read in
+    // the caller's transaction, so it is the state the caller's reads see) and this connection's.
+    std::array<std::uint64_t, 3> fileState(const TableDef& def);
     // Writes and reads wait up to `ms` for other stations' locks from now on.
     void waitUpTo(int ms) { lockWait.install(db->getHandle(), ms); }
 

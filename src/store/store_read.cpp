@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 
+#include "store/branch_rows.h"
 #include "store/casefold.h"
 #include "store/store_impl.h"
 
@@ -151,8 +152,8 @@ struct PagePlan {
     std::vector<std::int64_t> fixed;
     std::vector<int> firstValue;  // where each slice's values start in sliceParams
     std::vector<std::pair<int, PageQuery>> queries;  // by shape()
-    // The branches of each shape read one at a time (see branchwise()), by shape(), and the row
-    // ids they read with their key values (width of the key per row), kept as storage.
+    // The branches of each shape read one at a time (see branchwise()), by shape(); storage for
+    // the row ids of a merged page and for the key values of a branch's row.
     std::vector<std::pair<int, std::vector<PageQuery>>> branchQueries;
     std::vector<std::int64_t> poolIds;
     std::vector<Value> poolKeys;
@@ -577,6 +578,7 @@ void Cursor::clearFilter() {
     filter_ = Filter();
     slices_.clear();  // they only narrowed what the filter kept
     plan_.reset();
+    branchRows_.rows.reset();
     ahead_.clear();
 }
 
@@ -597,6 +599,13 @@ PagePlan& Store::planOf(Cursor& c) {
     kept.push_back(c.plan_);
     if (kept.size() > kKeptPlans) kept.erase(kept.begin());
     return *c.plan_;
+}
+
+std::array<std::uint64_t, 3> Store::Impl::fileState(const TableDef& def) {
+    ReadStmt dv = read(std::string("PRAGMA ") + schemaName(def) + ".data_version");
+    dv.step();
+    return {static_cast<std::uint64_t>(sqlite3_column_int64(dv.get(), 0)),
+            tableWrites[static_cast<std::size_t>(def.id)], unscopedWrites};
 }
 
 void Store::setToStart(Cursor& c) {
@@ -632,16 +641,6 @@ std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
 }
 
 namespace {
-
-// Orders two key values as SQLite does: numbers before texts, texts bytewise.
-int compareValues(const Value& a, const Value& b) {
-    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
-    if (const auto* x = std::get_if<std::int64_t>(&a)) {
-        const std::int64_t y = std::get<std::int64_t>(b);
-        return *x < y ? -1 : *x > y ? 1 : 0;
-    }
-    return std::get<std::string>(a).compare(std::get<std::string>(b));
-}
 
 // The first text in reading order: the empty one forwards, backwards U+10FFFF (a noncharacter
 // nobody stores, above every text the index holds). Kept for the statement: bound texts are not
@@ -752,48 +751,50 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
             while (st.step())
                 take(st);
         } else {
-            // Each branch gives the row ids and key values of up to n records; the first n of
-            // all of them in key order, then by position, are read whole.
+            // Each branch gives the row ids and key values of up to n records past the anchor;
+            // the first n of all of them in key order, then by position, are read whole. The
+            // branches' rows the page before did not use serve this page while the file is
+            // unchanged: only the branches left with fewer than n are searched again.
             LocalSavepoint snapshot(*impl_->db, "tp_page");
             const std::size_t width = plan.key->components.size();
-            std::size_t read = 0;
-            for (const PageQuery& q : plan.branches(anchor, forward, n)) {
-                ReadStmt st = impl_->read(q.sql);
-                bindQuery(st, q, plan, forward, c.anchorId_, c.anchorKey_);
-                for (; st.step(); ++read) {
-                    if (plan.poolIds.size() == read) plan.poolIds.emplace_back();
-                    plan.poolIds[read] = sqlite3_column_int64(st.get(), 0);
-                    plan.poolKeys.resize((read + 1) * width);
+            auto& kept = c.branchRows_.rows;
+            if (!kept) kept = std::make_shared<BranchRows>();
+            const bool edge = anchor == Cursor::Anchor::Start || anchor == Cursor::Anchor::End;
+            const ReadPlace place{edge, &c.anchorKey_,
+                                  anchor == Cursor::Anchor::AtRecord
+                                      ? c.anchorId_
+                                      : std::numeric_limits<std::int64_t>::min()};
+            // An encrypted table is read from its copy, which may be made again between pages.
+            kept->use(def.encrypted ? nullptr : &plan, forward, impl_->fileState(def), place,
+                      plan.paths.size(), width);
+            const std::vector<PageQuery>& queries = plan.branches(anchor, forward, n);
+            plan.poolKeys.resize(width);
+            for (std::size_t b = 0; b < queries.size(); ++b) {
+                if (!kept->needs(b, n)) continue;
+                kept->clear(b);
+                ReadStmt st = impl_->read(queries[b].sql);
+                bindQuery(st, queries[b], plan, forward, c.anchorId_, c.anchorKey_);
+                int got = 0;
+                for (; st.step(); ++got) {
                     for (std::size_t k = 0; k < width; ++k)
-                        readKeyValue(st.get(), 1 + static_cast<int>(k),
-                                     plan.poolKeys[read * width + k]);
+                        readKeyValue(st.get(), 1 + static_cast<int>(k), plan.poolKeys[k]);
+                    kept->add(b, sqlite3_column_int64(st.get(), 0), plan.poolKeys);
                 }
+                kept->finish(b, got < n);
             }
-            const auto before = [&](std::size_t a, std::size_t b) {
-                for (std::size_t k = 0; k < width; ++k)
-                    if (const int o = compareValues(plan.poolKeys[a * width + k],
-                                                    plan.poolKeys[b * width + k]))
-                        return forward ? o < 0 : o > 0;
-                const std::int64_t x = plan.poolIds[a], y = plan.poolIds[b];
-                return forward ? x < y : x > y;
-            };
-            std::vector<std::size_t> order(read);
-            for (std::size_t i = 0; i < read; ++i)
-                order[i] = i;
-            const std::size_t page = std::min(read, static_cast<std::size_t>(n));
-            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(page),
-                              order.end(), before);
+            kept->merge(n, plan.poolIds);
             const std::string byId =
                 "SELECT " + plan.columns + " FROM " + readTableName(def) + " WHERE \"_rid\" = ?";
-            for (std::size_t i = 0; i < page; ++i) {
+            for (const std::int64_t id : plan.poolIds) {
                 ReadStmt st = impl_->read(byId);
-                st.bind(1, plan.poolIds[order[i]]);
+                st.bind(1, id);
                 if (st.step()) take(st);  // the same state of the file: it is there
             }
             snapshot.release();
         }
     } catch (const std::exception& ex) {
         out.resize(used);
+        c.branchRows_.rows.reset();  // a branch may be half read
         return impl_->fromException(ex);
     }
     out.resize(used);

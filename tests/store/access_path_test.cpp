@@ -4,7 +4,10 @@
 // that cannot serve the read fail it instead of returning something else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
+#include <set>
 
 #include "store/records.h"
 #include "support/store_fixture.h"
@@ -293,6 +296,126 @@ TEST_F(GroupSlicesTest, SlicedReadsListWhatTheFilterListsForTheMembers) {
                     EXPECT_EQ(readIds(*store, b2, false, 7), membersOf(a2, false, tc.bounded));
                 }
         }
+    }
+}
+
+// Pages of the whole group with something between them: the next must be what a fresh read
+// from its anchor gives, whoever changed the file and wherever the anchor was put. The records
+// changed belong to members whose rows the first page did not use (the rows a read keeps for the
+// next page), among them one that had no records.
+TEST_F(GroupSlicesTest, EachPageIsWhatAFreshReadFromItsAnchorGives) {
+    enum class Between { Nothing, AnchorBack, TurnBack, Add, AddForNobody, Conclude };
+    struct Case {
+        Between between;
+        bool otherStation;
+        bool forward;
+    };
+    const Case cases[] = {
+        {Between::Nothing, false, true},
+        {Between::Nothing, false, false},
+        {Between::AnchorBack, false, true},
+        {Between::AnchorBack, false, false},
+        {Between::TurnBack, false, true},
+        {Between::TurnBack, false, false},
+        {Between::Add, true, true},
+        {Between::Add, true, false},
+        {Between::Add, false, true},
+        {Between::AddForNobody, true, true},
+        {Between::AddForNobody, false, false},
+        {Between::Conclude, true, true},
+        {Between::Conclude, true, false},
+        {Between::Conclude, false, true},
+    };
+    constexpr int kPage = 7;
+    std::vector<KeySlice> slices;
+    for (const std::string& m : members)
+        slices.push_back({"CLOSE_KEY/OPEN_PERSON", {m}});
+    const Filter filter = Filter::parse("ASS:CloseDate = 0");
+    const ReadOrder order{TableId::Assignment, "CLOSE_KEY"};
+    auto other = test::connectStation(folder.path());
+    test::openTables(*other, {TableId::Assignment});
+    std::int64_t number = 10000;
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(tc.between)) +
+                     (tc.otherStation ? " other station" : " this station") +
+                     (tc.forward ? " forward" : " backward"));
+        Cursor group(order, filter, {}, slices);
+        const auto read = [&](Cursor& c, bool forward, std::vector<StoredRow>& page) {
+            return forward ? store->nextPage(c, kPage, page) : store->previousPage(c, kPage, page);
+        };
+        if (!tc.forward) store->setToEnd(group);
+        // Two pages, so the rows kept start at a record; the anchor goes back into the first.
+        std::vector<StoredRow> first, last, second;
+        ASSERT_TRUE(read(group, tc.forward, first).ok());
+        ASSERT_TRUE(read(group, tc.forward, last).ok());
+        ASSERT_EQ(last.size(), std::size_t{kPage});
+        const StoredRow& at = tc.between == Between::AnchorBack || tc.between == Between::TurnBack
+                                  ? first[3]
+                                  : last.back();
+        const bool forward = tc.between == Between::TurnBack ? !tc.forward : tc.forward;
+        // The page a fresh read gives from the anchor.
+        const auto fresh = [&] {
+            Cursor whole(order, filter, {});
+            store->setToRecord(whole, at);
+            auto ids = membersOf(whole, forward, false);
+            ids.resize(std::min(ids.size(), std::size_t{kPage}));
+            return ids;
+        };
+        std::set<std::string> used;
+        for (const auto* page : {&first, &last})
+            for (const StoredRow& r : *page)
+                used.insert(fromRow<Assignment>(r.row).Person);
+        // A record of the coming page whose member's rows the pages read did not use, and the
+        // last of its key values on the page in reading order: a copy of it (a higher row
+        // number) lies next to it on the page.
+        std::vector<StoredRow> coming;
+        for (std::int64_t id : fresh()) {
+            StoredRow& r = coming.emplace_back();
+            ASSERT_TRUE(store->getAt(TableId::Assignment, Position{id}, r.row, &r.stamp).ok());
+        }
+        const auto sameKey = [&](std::size_t i, std::size_t j) {
+            const Assignment a = fromRow<Assignment>(coming[i].row);
+            const Assignment b = fromRow<Assignment>(coming[j].row);
+            return a.Priority == b.Priority && a.DueDate == b.DueDate;
+        };
+        std::optional<StoredRow> target;
+        for (std::size_t i = forward ? 0 : 1; i + (forward ? 1 : 0) < coming.size() && !target; ++i)
+            if (!used.contains(fromRow<Assignment>(coming[i].row).Person) &&
+                !sameKey(i, forward ? i + 1 : i - 1))
+                target = coming[i];
+        Store& writer = tc.otherStation ? *other : *store;
+        std::int64_t changed = 0;
+        if (tc.between == Between::Add || tc.between == Between::AddForNobody ||
+            tc.between == Between::Conclude) {
+            ASSERT_TRUE(target.has_value()) << "no record of an unused member on the next page";
+            Assignment a = fromRow<Assignment>(target->row);
+            ASSERT_TRUE(writer.begin({TableId::Assignment}).ok());
+            if (tc.between == Between::Conclude) {
+                a.CloseDate = 80001;
+                Stamp stamp = target->stamp;
+                ASSERT_TRUE(writer.put(a, stamp).ok());
+                changed = target->stamp.pos.id;
+            } else {
+                a.AssignNumber = ++number;
+                if (tc.between == Between::AddForNobody) a.Person = "Nobody";
+                Stamp stamp;
+                ASSERT_TRUE(writer.add(a, &stamp).ok());
+                changed = stamp.pos.id;
+            }
+            ASSERT_TRUE(writer.commit().ok());
+        }
+        const std::vector<std::int64_t> expected = fresh();
+        if (tc.between == Between::Conclude)
+            ASSERT_EQ(std::ranges::count(expected, changed), 0);
+        else if (changed)
+            ASSERT_EQ(std::ranges::count(expected, changed), 1) << "the record added lies "
+                                                                   "outside the next page";
+        store->setToRecord(group, at);
+        ASSERT_TRUE(read(group, forward, second).ok());
+        std::vector<std::int64_t> got;
+        for (const StoredRow& r : second)
+            got.push_back(r.stamp.pos.id);
+        EXPECT_EQ(got, expected);
     }
 }
 
