@@ -1,8 +1,9 @@
 // Look Forward and History on the benchmark data sets: the first page as the window opens it and a
 // page down, for the busiest user, an ordinary one and a System Administrator, beside the keyset
 // query of the same first page on a plain SQLite connection ("raw"); the Group windows for a group
-// list of 200 people; and the group assignment's distribution to 500 members with 3 reminders and
-// 2 project links in one commit, beside raw inserts of the same rows in one transaction.
+// list of 200 people, and History (Group) for one of 500; and the group assignment's distribution
+// to 500 members with 3 reminders and 2 project links in one commit, beside raw inserts of the
+// same rows in one transaction.
 //   tp_views_bench [--tp_sizes=1k,1M] [Google Benchmark flags]
 // USERPREF rows (History's period: the 30 days before the reference day), a SYSTEMPREF record
 // (View All off) and the two group lists are added to each data set the first time; they change
@@ -93,7 +94,9 @@ void firstPage(benchmark::State& state, Station& st, bool history, ViewScope sco
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// Page down through the list; at its end the list starts again from the top, untimed.
+// A page down from the first page: the list goes back to its top untimed before each one, so
+// every iteration reads the same page (walking down the list, the figure depended on how far the
+// iterations got, which depends on how fast they are).
 void pageDown(benchmark::State& state, Station& st, bool history, ViewScope scope) {
     View v = makeView(history, scope, st);
     if (!openView(v, scope, st)) {
@@ -101,15 +104,15 @@ void pageDown(benchmark::State& state, Station& st, bool history, ViewScope scop
         return;
     }
     views::PageModel& m = v.list().model();
+    std::size_t rows = 0;
     for (auto _ : state) {
-        const std::int64_t before = m.rows().empty() ? 0 : m.rows().back().stamp.pos.id;
+        state.PauseTiming();
+        v.list().move(views::Movement::Top);
+        state.ResumeTiming();
         v.list().move(views::Movement::PageDown);
-        if (m.rows().empty() || m.rows().back().stamp.pos.id == before) {
-            state.PauseTiming();
-            v.list().move(views::Movement::Top);
-            state.ResumeTiming();
-        }
+        rows = m.rows().size();
     }
+    state.counters["rows"] = static_cast<double>(rows);
     v.list().close();
 }
 
@@ -322,14 +325,16 @@ struct Benchmarks {
     std::filesystem::path config;
     std::vector<std::unique_ptr<Station>> stations;
 
-    Station* station(DataSet& set, const std::string& user, Byte access) {
+    // A station whose Group Lists window answers with the group list `group`.
+    Station* station(DataSet& set, const std::string& user, Byte access,
+                     Long group = kGroupNumber) {
         Station* st = stations
                           .emplace_back(std::make_unique<Station>(*set.store, config, user, access,
                                                                   set.options.today))
                           .get();
         st->windows.set(shell::WindowId::GroupLists,
-                        [](shell::Session& s, const shell::WindowRequest&) {
-                            GroupList g{"", kGroupNumber, ""};
+                        [group](shell::Session& s, const shell::WindowRequest&) {
+                            GroupList g{"", group, ""};
                             if (s.store.get("AUTONUMBER_KEY", g))
                                 return shell::WindowResult::Cancelled;
                             s.buffers.of<GroupList>().record = g;
@@ -362,6 +367,22 @@ struct Benchmarks {
                 });
             }
         }
+    }
+
+    // History (Group) of the 500-member group list for an administrator: more members than one
+    // compound query could hold two slices each of.
+    void addBigGroup(DataSet& set, const std::string& user) {
+        Station* st = station(set, user, 2, kBigGroup);
+        const std::string name = "BM_Views/HistoryGroup500/";
+        const std::string who = "/admin/" + set.label;
+        benchmark::RegisterBenchmark(
+            (name + "firstPage/view" + who).c_str(),
+            [st](benchmark::State& s) { firstPage(s, *st, true, ViewScope::Group); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(
+            (name + "pageDown/view" + who).c_str(),
+            [st](benchmark::State& s) { pageDown(s, *st, true, ViewScope::Group); })
+            ->Unit(benchmark::kMicrosecond);
     }
 
     void addDistribution(const std::string& user) {
@@ -412,6 +433,7 @@ int main(int argc, char** argv) {
             all.add(set, "busiest", users[i].front(), 0);
             all.add(set, "ordinary", users[i][users[i].size() / 2], 0);
             all.add(set, "admin", users[i][1], 2);
+            all.addBigGroup(set, users[i][1]);
         }
         all.addDistribution(users.front()[1]);
     } catch (const std::exception& e) {

@@ -142,7 +142,9 @@ bool isTextField(const std::string& key) {
 }
 
 // Above this many members the Group window of a user who sees everyone reads everyone's records
-// of the period (two slices per member would pass SQLite's limit of a compound query's parts).
+// of the period and leaves the others' to the record check: the store searches each member's two
+// slices one by one, and at 500 members those searches made the first page cost 3.7 times the
+// period read (a page down then cost a tenth of it).
 constexpr std::size_t kMostMemberSlices = 240;
 
 // The slices of a tab: the user's own records, the members' or everyone's.

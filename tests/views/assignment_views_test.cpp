@@ -361,6 +361,11 @@ class HistoryTest : public AssignmentViewsTest {
         add("OTHERS", "BOB", "CAT", kToday, 0, 0, kStart + 1);
         add("PRIVATE", "DAN", "CAT", kToday, 0, 0, kStart + 1);
         group("TEAM", "ANN", {"ANN", "DAN"});
+        // A group of more members than one compound query could hold two slices each of.
+        std::vector<std::string> crowd{"ANN", "DAN"};
+        for (int i = 0; i < 298; ++i)
+            crowd.push_back("NOBODY" + std::to_string(i));
+        group("CROWD", "ANN", crowd);
         answerChoosers();
         for (const char* user : {"ANN", "BOSS"})
             setPrefs(user, [this](UserPref& p) {
@@ -403,6 +408,8 @@ TEST_F(HistoryTest, EveryTabListsThePeriodAsItsOrderReadsIt) {
         {ViewScope::Person, "ANN", 0, 0, "DAN", {}, {}},
         {ViewScope::Group, "ANN", 0, 0, "TEAM", assigned, concluded},
         {ViewScope::Group, "BOSS", 2, 0, "TEAM", with(assigned, {"PRIVATE"}), concluded},
+        {ViewScope::Group, "ANN", 0, 0, "CROWD", assigned, concluded},
+        {ViewScope::Group, "BOSS", 2, 0, "CROWD", with(assigned, {"PRIVATE"}), concluded},
     };
     for (const Case& c : cases) {
         login(c.user, c.access);
