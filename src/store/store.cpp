@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "store/casefold.h"
 #include "store/migrations/migrations.h"
 #include "store/store_impl.h"
@@ -337,6 +339,7 @@ Error Store::reget(TableId table, Row& out, Stamp& stamp) {
 }
 
 Error Store::add(TableId table, Row& row, Stamp* stamp) {
+    impl_->endSharedReading();
     const TableDef& def = tableDef(table);
     try {
         row = normalized(def, row);
@@ -355,6 +358,7 @@ Error Store::add(TableId table, Row& row, Stamp* stamp) {
 }
 
 Error Store::put(TableId table, const Row& input, Stamp& stamp) {
+    impl_->endSharedReading();
     const TableDef& def = tableDef(table);
     try {
         Row row = normalized(def, input);
@@ -385,6 +389,7 @@ Error Store::put(TableId table, const Row& input, Stamp& stamp) {
 }
 
 Error Store::remove(TableId table, const Stamp& stamp) {
+    impl_->endSharedReading();
     const TableDef& def = tableDef(table);
     try {
         std::string sql = "DELETE FROM " + Impl::qualified(def) + " WHERE \"_rid\" = ?";
@@ -414,6 +419,7 @@ std::string Store::explain(const std::string& sql) {
 }
 
 Error Store::execRaw(const std::string& sql) {
+    impl_->endSharedReading();
     try {
         impl_->db->exec(sql);
         impl_->wrote();
@@ -423,9 +429,47 @@ Error Store::execRaw(const std::string& sql) {
     }
 }
 
+// ---- Reading together ----
+
+ReadingTogether::ReadingTogether(Store& store) : store_(&store) {
+    store.beginReading();
+}
+
+void ReadingTogether::end() {
+    if (store_) std::exchange(store_, nullptr)->endReading();
+}
+
+void Store::beginReading() {
+    if (impl_->readingDepth++ > 0 || impl_->txDepth > 0) return;
+    try {
+        impl_->use("BEGIN")->exec();  // deferred: the first read takes the read locks
+        impl_->readingOpen = true;
+    } catch (const std::exception&) {  // the reads go one by one, as without
+    }
+}
+
+void Store::endReading() {
+    if (impl_->readingDepth == 0 || --impl_->readingDepth > 0) return;
+    impl_->endSharedReading();
+}
+
+void Store::Impl::endSharedReading() {
+    if (!readingOpen) return;
+    readingOpen = false;
+    try {
+        use("COMMIT")->exec();  // nothing was written: this only lets the read locks go
+    } catch (const std::exception&) {
+        try {
+            if (!sqlite3_get_autocommit(db->getHandle())) db->exec("ROLLBACK");
+        } catch (...) {  // the connection reports a lasting failure on its next statement
+        }
+    }
+}
+
 // ---- Transactions ----
 
 Error Store::begin(std::span<const TableId> tables, int waitMs) {
+    impl_->endSharedReading();
     try {
         if (impl_->txDepth > 0) {
             impl_->db->exec("SAVEPOINT tp_" + std::to_string(impl_->txDepth));

@@ -142,6 +142,21 @@ class Cursor {
     KeptRows branchRows_;  // a read through many slices: see BranchRows
 };
 
+class Store;
+
+// Reads the files together while it lives (see Store::beginReading); end() stops earlier.
+class ReadingTogether {
+  public:
+    explicit ReadingTogether(Store& store);
+    ~ReadingTogether() { end(); }
+    ReadingTogether(const ReadingTogether&) = delete;
+    ReadingTogether& operator=(const ReadingTogether&) = delete;
+    void end();
+
+  private:
+    Store* store_;
+};
+
 class Store {
   public:
     // Opens (creating when missing) TPLDATA.DAT and USERS.DAT in the folder. Errors: 2 when the
@@ -182,11 +197,15 @@ class Store {
     // Reads in one query what get would read for each of `keys` (the values of the key's
     // components, in order): found[i] is the record of keys[i], empty where there is none. So the
     // records a page of another table refers to (a page of reminders' assignments) cost one keyed
-    // read, not one each. Given `fields` (indexes into the table's fields), only those and the
-    // key's fields are read; every other value of the records found is blank text or 0 (a join
-    // that shows a few values of each record reads no more).
+    // read, not one each.
     Error getEach(const ReadOrder& key, std::span<const std::vector<Value>> keys,
-                  std::vector<std::optional<StoredRow>>& found, std::span<const int> fields = {});
+                  std::vector<std::optional<StoredRow>>& found);
+    // The same read for a join that shows a few values of each record: values[i] holds the
+    // values of `fields` (indexes into the table's fields, in that order; every element of a
+    // field of several) of the record of keys[i], and is empty where there is none. Only those
+    // columns are read.
+    Error getEachValues(const ReadOrder& key, std::span<const std::vector<Value>> keys,
+                        std::span<const int> fields, std::vector<std::vector<Value>>& values);
     // Reads every record whose first `components` key components equal those of `probe`, compared
     // as the key compares them, in key order: one index search of exactly that range (the links
     // of one project), held in `out` at once, so for ranges of a bounded size.
@@ -239,6 +258,14 @@ class Store {
     // filter cannot be used, else the error every read would return. A window opening a view
     // checks its filter and prepares its reads with one compilation.
     Error prepare(Cursor& c);
+
+    // ---- Reading together ----
+    // The reads between beginReading and endReading (pairs may nest) take the files' read locks
+    // once and see one state of the files: a window's page, the records joined to it and its step
+    // table. Nothing is to be written in between; a write or a transaction begun meanwhile ends
+    // the shared reading first (later reads go one by one). Inside a transaction these do nothing.
+    void beginReading();
+    void endReading();
 
     // ---- Transactions ----
     // BEGIN IMMEDIATE over both files, waiting up to waitMs for other stations; nested calls use

@@ -142,6 +142,10 @@ struct Store::Impl {
     std::vector<std::shared_ptr<PagePlan>> plans;         // of the cursors made lately, latest last
     std::map<Bytes, SecretKey> keys;                      // derived keys by salt
     int txDepth = 0;
+    int readingDepth = 0;      // nested beginReading calls
+    bool readingOpen = false;  // the shared reading's transaction is open
+    // Ends the shared reading's transaction, before a write or a transaction of this connection.
+    void endSharedReading();
     std::uint64_t writeGeneration = 1;  // every write of this connection
     // What a mirror is checked against: writes that may touch any table (raw SQL, a rollback)
     // and the writes of each table. A write to one table leaves the others' mirrors valid, so
@@ -207,8 +211,30 @@ struct Store::Impl {
         int column = 0;
         bool text = false;
     };
-    // Reads only `slots` of a row; the other values stay as they are.
-    static void readSlots(const ReadStmt& st, std::span<const ValueSlot> slots, Row& row);
+    // Reads only `slots` of a row into `values` (by each one's slot); the others stay as they are.
+    static void readSlots(const ReadStmt& st, std::span<const ValueSlot> slots,
+                          std::vector<Value>& values);
+    // How records are read by a list of key values (getEach): the statement for a number of
+    // values, and the columns the key's values and the values asked for are read from. The last
+    // few are kept, so a window's join, asking the same for every page, builds no SQL.
+    struct EachPlan {
+        TableId table{};
+        std::string key;
+        std::size_t slots = 0;
+        std::vector<int> fields;  // empty: whole records
+        std::string sql;
+        std::vector<ValueSlot> keyColumns;  // per key component (slot unused)
+        std::vector<ValueSlot> values;      // with fields: each value's place in the output
+    };
+    std::vector<std::unique_ptr<EachPlan>> eachPlans;  // latest last
+    std::unique_ptr<EachPlan> planEach(const ReadOrder& order, const KeyDef& key, std::size_t slots,
+                                       std::span<const int> fields);
+    // Reads the records of `keys` (see Store::getEach): wantedOf[i] numbers the distinct key of
+    // keys[i] (-1: an empty key, which has no record), and `take` gets the record of each
+    // distinct key found, by that number, while the statement stands on it.
+    using EachTaker = std::function<void(std::size_t, const ReadStmt&, const EachPlan&)>;
+    Error readEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
+                   std::span<const int> fields, std::vector<int>& wantedOf, const EachTaker& take);
     Error refreshMirror(const TableDef& def);
     // Opens every sealed record of `def` under `key` and hands it over with its row number and
     // version; a record that does not open (wrong key, or moved from another row) is error 5.
@@ -229,6 +255,10 @@ struct Store::Impl {
 Row normalized(const TableDef& def, const Row& row);
 // The canonical form of one element of a field of `row` (its empty value when the row is short).
 Value normalizedField(const FieldDef& field, int element, const Row& row);
+// The canonical form of a value of the field.
+Value normalizedField(const FieldDef& field, const Value& v);
+// An empty text or 0.
+bool isEmptyValue(const Value& v);
 // Names of the fold columns a table needs (text fields inside case-insensitive keys).
 bool needsFold(const TableDef& def, int field);
 std::string foldColumn(const TableDef& def, int field);

@@ -21,6 +21,8 @@ namespace {
 constexpr int kReadAhead = 16;
 // The most slices a page reads in one compound query (see PagePlan::branchwise).
 constexpr std::size_t kMostBranches = 16;
+// How many plans of reads by lists of key values are kept (see Impl::EachPlan).
+constexpr std::size_t kEachPlansKept = 8;
 
 const KeyDef* keyOf(const ReadOrder& order, Error& e) {
     if (order.key.empty()) return nullptr;
@@ -42,15 +44,9 @@ Value keyValue(const TableDef& def, const KeyDef& key, int component, const Row&
 }
 
 bool allEmpty(const TableDef& def, const KeyDef& key, const Row& row) {
-    for (const auto& c : key.components) {
-        const Value& v = row.values[def.fields[c.field].slot];
-        if (const auto* s = std::get_if<std::string>(&v)) {
-            if (!s->empty()) return false;
-        } else if (std::get<std::int64_t>(v) != 0) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(key.components, [&](const KeyComponent& c) {
+        return isEmptyValue(row.values[def.fields[c.field].slot]);
+    });
 }
 
 std::string selectColumns(const TableDef& def) {
@@ -877,48 +873,21 @@ Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
     return impl_->readFirst(def, cond, params, io, stamp, watch);
 }
 
-Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
-                     std::vector<std::optional<StoredRow>>& found, std::span<const int> fields) {
+// The plan of reading `slots` key values of `key` (see EachPlan): the values read are those of
+// `fields` and the key's, or every slot of the records when no field is named.
+std::unique_ptr<Store::Impl::EachPlan> Store::Impl::planEach(const ReadOrder& order,
+                                                             const KeyDef& key, std::size_t slots,
+                                                             std::span<const int> fields) {
     const TableDef& def = tableDef(order.table);
-    Error e;
-    const KeyDef* key = keyOf(order, e);
-    if (e) return e;
-    if (!key) return Error::of(kInvalidKeyFile, "get needs a key");
-    const std::size_t width = key->components.size();
-    // The keys as the index compares them, each once; a key of empty values has no record unless
-    // the key keeps those (as get).
-    std::vector<std::vector<Value>> wanted;
-    std::vector<int> wantedOf(keys.size(), -1);
-    std::vector<std::size_t> lastOf;  // per wanted key, the last of `keys` asking for it
-    Row values = emptyRow(def);       // only the key's fields are used
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].size() != width)
-            return Error::of(kInvalidKeyFile, "getEach needs every value of " + order.key);
-        for (std::size_t c = 0; c < width; ++c) {
-            const FieldDef& f = def.fields[key->components[c].field];
-            values.values[f.slot] = keys[i][c];
-            values.values[f.slot] = normalizedField(f, 0, values);
-        }
-        if (!key->keepEmpty && allEmpty(def, *key, values)) continue;
-        std::vector<Value> k;
-        for (int c = 0; c < static_cast<int>(width); ++c)
-            k.push_back(keyValue(def, *key, c, values));
-        auto at = std::ranges::find(wanted, k);
-        wantedOf[i] = static_cast<int>(at - wanted.begin());
-        if (at == wanted.end()) {
-            wanted.push_back(std::move(k));
-            lastOf.push_back(i);
-        } else {
-            lastOf[static_cast<std::size_t>(wantedOf[i])] = i;
-        }
-    }
-    found.assign(keys.size(), std::nullopt);
-    if (wanted.empty()) return {};
-    // Padded to a multiple of 8 keys (the last repeated), so a few statements serve every page.
-    const std::size_t slots = (wanted.size() + 7) / 8 * 8;
+    auto plan = std::make_unique<Store::Impl::EachPlan>();
+    plan->table = order.table;
+    plan->key = order.key;
+    plan->slots = slots;
+    plan->fields.assign(fields.begin(), fields.end());
+    const std::size_t width = key.components.size();
     std::string columns, tuple = width == 1 ? "?" : "(";
     for (int c = 0; c < static_cast<int>(width); ++c) {
-        columns += (c ? ", " : "") + keyColumn(def, *key, c);
+        columns += (c ? ", " : "") + keyColumn(def, key, c);
         if (width > 1) tuple += c ? ", ?" : "?";
     }
     if (width > 1) {
@@ -930,84 +899,178 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
         list += (i ? ", " : "") + tuple;
     const std::string in =
         width == 1 ? columns + " IN (" + list + ")" : columns + " IN (VALUES " + list + ")";
-    // The values read: every slot, or only those of the fields asked for and of the key, each
-    // in its own column after the row number and version.
-    std::vector<Impl::ValueSlot> read;
-    std::string select = impl_->selectList(def);
+    // Each value read has its own column after the row number and version: every slot in slot
+    // order, or the fields' slots in the order asked, then the key's fields not among them.
+    std::string select = selectList(def);
+    std::vector<int> read;  // slots, in column order, when fields are named
     if (!fields.empty()) {
-        std::vector<int> wantedFields(fields.begin(), fields.end());
-        for (const KeyComponent& c : key->components)
-            wantedFields.push_back(c.field);
         select = "\"_rid\", \"_version\"";
-        for (const int f : wantedFields) {
+        const auto add = [&](int f, bool output) {
             const FieldDef& field = def.fields.at(static_cast<std::size_t>(f));
             for (int i = 0; i < field.dims; ++i) {
                 const int slot = field.slot + i;
-                if (std::ranges::any_of(read, [slot](const auto& r) { return r.slot == slot; }))
-                    continue;
-                read.push_back(
-                    {slot, 2 + static_cast<int>(read.size()), field.type == FieldType::String});
-                select += ", " + sqlName(def.columnName(slot));
+                auto at = std::ranges::find(read, slot);
+                if (at == read.end()) {
+                    read.push_back(slot);
+                    select += ", " + sqlName(def.columnName(slot));
+                    at = read.end() - 1;
+                }
+                if (output)
+                    plan->values.push_back({static_cast<int>(plan->values.size()),
+                                            2 + static_cast<int>(at - read.begin()),
+                                            field.type == FieldType::String});
             }
-        }
+        };
+        for (const int f : fields)
+            add(f, true);
+        for (const KeyComponent& c : key.components)
+            add(c.field, false);
     }
-    // Where the key's values are in a row read.
-    std::vector<Impl::ValueSlot> keySlots;
-    for (const KeyComponent& c : key->components) {
+    for (const KeyComponent& c : key.components) {
         const FieldDef& f = def.fields[c.field];
-        const auto at =
-            std::ranges::find_if(read, [&f](const auto& r) { return r.slot == f.slot; });
-        keySlots.push_back(
-            {f.slot, at == read.end() ? 2 + f.slot : at->column, f.type == FieldType::String});
+        const int column =
+            read.empty() ? 2 + f.slot
+                         : 2 + static_cast<int>(std::ranges::find(read, f.slot) - read.begin());
+        plan->keyColumns.push_back(
+            {static_cast<int>(plan->keyColumns.size()), column, f.type == FieldType::String});
     }
+    plan->sql = "SELECT " + select + " FROM " + readTableName(def) + " WHERE " +
+                joinWhere(keepPredicate(def, key), in) + (key.unique ? "" : " ORDER BY \"_rid\"");
+    return plan;
+}
+
+Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
+                            std::span<const int> fields, std::vector<int>& wantedOf,
+                            const EachTaker& take) {
+    const TableDef& def = tableDef(order.table);
+    Error e;
+    const KeyDef* key = keyOf(order, e);
+    if (e) return e;
+    if (!key) return Error::of(kInvalidKeyFile, "get needs a key");
+    const std::size_t width = key->components.size();
+    // The keys as the index compares them, each once; a key of empty values has no record unless
+    // the key keeps those (as get).
+    std::vector<std::vector<Value>> wanted;
+    wantedOf.assign(keys.size(), -1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].size() != width)
+            return Error::of(kInvalidKeyFile, "getEach needs every value of " + order.key);
+        std::vector<Value> k;
+        bool empty = true;
+        for (std::size_t c = 0; c < width; ++c) {
+            const FieldDef& f = def.fields[key->components[c].field];
+            k.push_back(keyValue(f, *key, normalizedField(f, keys[i][c])));
+            empty = empty && isEmptyValue(k.back());
+        }
+        if (empty && !key->keepEmpty) continue;
+        const auto at = std::ranges::find(wanted, k);
+        wantedOf[i] = static_cast<int>(at - wanted.begin());
+        if (at == wanted.end()) wanted.push_back(std::move(k));
+    }
+    if (wanted.empty()) return {};
+    // Padded to a multiple of 8 keys (the last repeated), so a few statements serve every page.
+    const std::size_t slots = (wanted.size() + 7) / 8 * 8;
+    auto& plans = eachPlans;
+    auto known = std::ranges::find_if(plans, [&](const auto& p) {
+        return p->table == order.table && p->key == order.key && p->slots == slots &&
+               std::ranges::equal(p->fields, fields);
+    });
+    if (known == plans.end()) {
+        if (plans.size() == kEachPlansKept) plans.erase(plans.begin());
+        plans.push_back(planEach(order, *key, slots, fields));
+        known = plans.end() - 1;
+    }
+    const Impl::EachPlan& plan = **known;
     try {
         if (def.encrypted)
-            if (Error m = impl_->refreshMirror(def)) return m;
-        ReadStmt st = impl_->read("SELECT " + select + " FROM " + readTableName(def) + " WHERE " +
-                                  joinWhere(keepPredicate(def, *key), in) +
-                                  (key->unique ? "" : " ORDER BY \"_rid\""));
+            if (Error m = refreshMirror(def)) return m;
+        ReadStmt st = read(plan.sql);
         int index = 1;
         for (std::size_t i = 0; i < slots; ++i)
             for (const Value& v : wanted[std::min(i, wanted.size() - 1)])
                 st.bind(index++, v);
         // The first record read of each key is the one get reads: the lowest position (a unique
-        // key has one record per value, read in the index's order without a sort). A record's
-        // key values are read first and the record itself only into the place of a key wanted
-        // and not found yet.
-        std::vector<std::optional<StoredRow>> byKey(wanted.size());
-        Row keyRow = emptyRow(def);
-        const Row blank = keyRow;
+        // key has one record per value, read in the index's order without a sort).
+        std::vector<bool> taken(wanted.size());
         std::vector<Value> k(width);
-        sqlite3_stmt* h = st.get();
         while (st.step()) {
-            Impl::readSlots(st, keySlots, keyRow);
+            Impl::readSlots(st, plan.keyColumns, k);
             for (std::size_t c = 0; c < width; ++c)
-                k[c] = keyValue(def, *key, static_cast<int>(c), keyRow);
+                k[c] = keyValue(def.fields[key->components[c].field], *key, std::move(k[c]));
             const auto at = std::ranges::find(wanted, k);
             if (at == wanted.end()) continue;
-            auto& slot = byKey[static_cast<std::size_t>(at - wanted.begin())];
-            if (slot) continue;
-            if (read.empty()) {
-                Impl::readRow(st, 2, def, slot.emplace().row);
-            } else {
-                slot.emplace().row = blank;
-                Impl::readSlots(st, read, slot->row);
-            }
-            slot->stamp =
-                Stamp{Position{sqlite3_column_int64(h, 0)}, sqlite3_column_int64(h, 1), false};
-        }
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (wantedOf[i] < 0) continue;
-            const auto w = static_cast<std::size_t>(wantedOf[i]);
-            if (lastOf[w] == i)
-                found[i] = std::move(byKey[w]);
-            else
-                found[i] = byKey[w];
+            const auto w = static_cast<std::size_t>(at - wanted.begin());
+            if (taken[w]) continue;
+            taken[w] = true;
+            take(w, st, plan);
         }
         return {};
     } catch (const std::exception& ex) {
-        return impl_->fromException(ex);
+        return fromException(ex);
     }
+}
+
+namespace {
+
+// Hands the record read for each distinct key to every place that asked for it: copies to all
+// but the last, which takes it.
+template <class T>
+void handOut(const std::vector<int>& wantedOf, std::vector<T>& byKey, std::vector<T>& out) {
+    std::vector<int> left(byKey.size());
+    for (const int w : wantedOf)
+        if (w >= 0 && static_cast<std::size_t>(w) < byKey.size())
+            ++left[static_cast<std::size_t>(w)];
+    for (std::size_t i = 0; i < wantedOf.size(); ++i) {
+        const int w = wantedOf[i];
+        if (w < 0 || static_cast<std::size_t>(w) >= byKey.size()) continue;
+        auto& from = byKey[static_cast<std::size_t>(w)];
+        if (--left[static_cast<std::size_t>(w)] == 0)
+            out[i] = std::move(from);
+        else
+            out[i] = from;
+    }
+}
+
+}  // namespace
+
+Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
+                     std::vector<std::optional<StoredRow>>& found) {
+    const TableDef& def = tableDef(order.table);
+    found.assign(keys.size(), std::nullopt);
+    std::vector<int> wantedOf;
+    std::vector<std::optional<StoredRow>> byKey;
+    const Error e = impl_->readEach(order, keys, {}, wantedOf,
+                                    [&](std::size_t w, const ReadStmt& st, const Impl::EachPlan&) {
+                                        if (byKey.size() <= w) byKey.resize(w + 1);
+                                        StoredRow& r = byKey[w].emplace();
+                                        Impl::readRow(st, 2, def, r.row);
+                                        r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
+                                                        sqlite3_column_int64(st.get(), 1), false};
+                                    });
+    if (e) return e;
+    handOut(wantedOf, byKey, found);
+    return {};
+}
+
+Error Store::getEachValues(const ReadOrder& order, std::span<const std::vector<Value>> keys,
+                           std::span<const int> fields, std::vector<std::vector<Value>>& values) {
+    values.assign(keys.size(), {});
+    if (fields.empty()) return Error::of(kInvalidKeyFile, "getEachValues needs a field");
+    for (const int f : fields)
+        if (f < 0 || static_cast<std::size_t>(f) >= tableDef(order.table).fields.size())
+            return Error::of(kInvalidKeyFile, "getEachValues: no field " + std::to_string(f));
+    std::vector<int> wantedOf;
+    std::vector<std::vector<Value>> byKey;
+    const Error e =
+        impl_->readEach(order, keys, fields, wantedOf,
+                        [&](std::size_t w, const ReadStmt& st, const Impl::EachPlan& plan) {
+                            if (byKey.size() <= w) byKey.resize(w + 1);
+                            byKey[w].resize(plan.values.size());
+                            Impl::readSlots(st, plan.values, byKey[w]);
+                        });
+    if (e) return e;
+    handOut(wantedOf, byKey, values);
+    return {};
 }
 
 Error Store::readMatching(const ReadOrder& order, int components, const Row& probe,

@@ -88,9 +88,18 @@ std::string plainInsertSql(const std::string& table, const TableDef& def, bool w
 
 Value normalizedField(const FieldDef& f, int element, const Row& in) {
     const auto s = static_cast<std::size_t>(f.slot + element);
-    if (f.type == FieldType::String)
-        return s < in.values.size() ? fitText(textOf(in.values[s]), f.width) : std::string();
-    return s < in.values.size() ? clampTo(f.type, numberOf(in.values[s])) : std::int64_t{0};
+    if (s < in.values.size()) return normalizedField(f, in.values[s]);
+    return f.type == FieldType::String ? Value(std::string()) : Value(std::int64_t{0});
+}
+
+Value normalizedField(const FieldDef& f, const Value& v) {
+    if (f.type == FieldType::String) return fitText(textOf(v), f.width);
+    return clampTo(f.type, numberOf(v));
+}
+
+bool isEmptyValue(const Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return s->empty();
+    return std::get<std::int64_t>(v) == 0;
 }
 
 Row normalized(const TableDef& def, const Row& in) {
@@ -261,10 +270,11 @@ void Store::Impl::readRow(const ReadStmt& st, int column, const TableDef& def, R
         readText(h, column + m.slot, row.values[static_cast<std::size_t>(m.slot)]);
 }
 
-void Store::Impl::readSlots(const ReadStmt& st, std::span<const ValueSlot> slots, Row& row) {
+void Store::Impl::readSlots(const ReadStmt& st, std::span<const ValueSlot> slots,
+                            std::vector<Value>& values) {
     sqlite3_stmt* h = st.get();
     for (const ValueSlot& s : slots) {
-        Value& v = row.values[static_cast<std::size_t>(s.slot)];
+        Value& v = values[static_cast<std::size_t>(s.slot)];
         if (s.text)
             readText(h, s.column, v);
         else

@@ -52,22 +52,14 @@ std::vector<std::vector<store::Value>> assignmentsOf(
         reminderDef.fields[static_cast<std::size_t>(reminderDef.findField("AssignNumber"))].slot);
     const int fields[] = {assignments.findField("Name"), assignments.findField("Person"),
                           assignments.findField("AssignNumber")};
-    std::vector<std::size_t> slots;
-    for (const int f : fields)
-        slots.push_back(
-            static_cast<std::size_t>(assignments.fields[static_cast<std::size_t>(f)].slot));
     std::vector<std::vector<store::Value>> keys;
     keys.reserve(reminders.size());
     for (const store::StoredRow* r : reminders)
         keys.push_back({r->row.values[numberSlot]});
-    std::vector<std::optional<store::StoredRow>> found;
-    std::vector<std::vector<store::Value>> out(reminders.size());
-    if (store.getEach({TableId::Assignment, store::keys::assignment::kNumber}, keys, found, fields))
-        return out;
-    for (std::size_t i = 0; i < found.size(); ++i)
-        if (found[i])
-            for (const std::size_t slot : slots)
-                out[i].push_back(std::move(found[i]->row.values[slot]));
+    std::vector<std::vector<store::Value>> out;
+    if (store.getEachValues({TableId::Assignment, store::keys::assignment::kNumber}, keys, fields,
+                            out))
+        out.assign(reminders.size(), {});
     return out;
 }
 

@@ -124,6 +124,7 @@ void PageModel::setPageSize(int rows) {
 }
 
 void PageModel::resize(int rows) {
+    store::ReadingTogether together(store_);
     const int before = static_cast<int>(rows_.size());
     setPageSize(rows);
     if (!rows_.empty() && before < pageSize_) {
@@ -133,7 +134,7 @@ void PageModel::resize(int rows) {
         highlight_ += wanted - fill(false, wanted);  // rows added above keep it on its record
     }
     if (steps_.empty() && static_cast<int>(rows_.size()) < pageSize_) thumb_ = 0;
-    changed();
+    changed(together);
 }
 
 // The cursor's reads are prepared here, once: a filter they cannot use is reported and dropped
@@ -338,15 +339,17 @@ void PageModel::topOrBottom(bool top) {
 }
 
 void PageModel::open() {
+    store::ReadingTogether together(store_);
     order_ = 0;
     reopen();
     topOrBottom(true);
     rebuildSteps();
     movementThumb(Movement::Top, 0);
-    changed();
+    changed(together);
 }
 
 void PageModel::move(Movement m) {
+    store::ReadingTogether together(store_);
     failed_ = false;
     if (rows_.empty() && m != Movement::Bottom) m = Movement::Top;
     const int size = static_cast<int>(rows_.size());
@@ -384,10 +387,11 @@ void PageModel::move(Movement m) {
     }
     if (rows_.empty()) highlight_ = 0;
     movementThumb(m, shortfall);
-    changed();
+    changed(together);
 }
 
 void PageModel::selectOrder(int index) {
+    store::ReadingTogether together(store_);
     index = std::clamp(index, 0, static_cast<int>(definition_.orders.size()) - 1);
     std::optional<StoredRow> anchor;
     if (const StoredRow* cur = current()) {
@@ -405,12 +409,13 @@ void PageModel::selectOrder(int index) {
         rebuildSteps();
         movementThumb(Movement::Top, 0);
     }
-    changed();
+    changed(together);
 }
 
 void PageModel::locate(const Row& keyValues, Position saved) {
+    store::ReadingTogether together(store_);
     refill(keyValues, saved, Fallback::Found);
-    changed();
+    changed(together);
 }
 
 void PageModel::refill(const Row& keyValues, Position saved, Fallback fallback) {
@@ -444,6 +449,7 @@ void PageModel::refill(const Row& keyValues, Position saved, Fallback fallback) 
 }
 
 void PageModel::afterForm(bool completed, const std::optional<Row>& record, Position saved) {
+    store::ReadingTogether together(store_);
     if (completed && record) {
         refill(*record, saved, Fallback::Found);
     } else if (rows_.empty()) {
@@ -456,7 +462,7 @@ void PageModel::afterForm(bool completed, const std::optional<Row>& record, Posi
         const Row first = rows_.front().row;
         refill(first, again, Fallback::Found);
     }
-    changed();
+    changed(together);
 }
 
 void PageModel::afterAction() {
@@ -464,6 +470,7 @@ void PageModel::afterAction() {
         afterForm(false, std::nullopt, {});
         return;
     }
+    store::ReadingTogether together(store_);
     failed_ = false;
     const auto at = static_cast<std::size_t>(highlight_ - 1);
     Position follower;
@@ -477,7 +484,7 @@ void PageModel::afterAction() {
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
     const Row anchor = rows_.empty() ? removed.row : rows_.front().row;
     refill(anchor, follower, Fallback::Last);
-    changed();
+    changed(together);
 }
 
 void PageModel::typeCharacter(char32_t c) {
@@ -604,9 +611,10 @@ void PageModel::movementThumb(Movement m, int shortfall) {
 }
 
 void PageModel::setHighlight(int row) {
+    store::ReadingTogether together(store_);
     highlight_ = rows_.empty() ? 0 : std::clamp(row, 1, static_cast<int>(rows_.size()));
     if (!steps_.empty()) stepThumb();
-    changed();
+    changed(together);
 }
 
 const StoredRow* PageModel::current() const {
@@ -689,6 +697,7 @@ void PageModel::joinRows() {
 }
 
 void PageModel::followChanges() {
+    store::ReadingTogether together(store_);
     if (rows_.empty() || atStart_) {
         const Position saved = rows_.empty() ? Position{} : current()->stamp.pos;
         const int at = highlight_;
@@ -708,7 +717,7 @@ void PageModel::followChanges() {
             highlight_ = std::clamp(at, 1, static_cast<int>(rows_.size()));
     }
     probedFront_ = {};  // the data changed: where the page stands is probed again
-    changed();
+    changed(together);
 }
 
 void PageModel::setFollowing(bool on) {
@@ -734,10 +743,11 @@ void PageModel::probeStart() {
     atStart_ = first == probedFront_;
 }
 
-void PageModel::changed() {
+void PageModel::changed(store::ReadingTogether& together) {
     head_ = Head::Unknown;  // what a refill from the top read serves only its own step table
     probeStart();
     joinRows();
+    together.end();  // the view may open forms or write: its reads are its own
     if (onChanged_) onChanged_();
 }
 

@@ -186,7 +186,10 @@ class PageModel {
     int indexOf(store::Position pos) const;
     store::Row keyValuesFrom(const store::Row& source, int keepComponents) const;
     void joinRows();
-    void changed();
+    // Settles what depends on the page (start probe, joined values) in the change's reading of
+    // the files, ends that reading and tells the view. Each change of the page reads the files
+    // once (see store::ReadingTogether), from its first read to here.
+    void changed(store::ReadingTogether& together);
     // Takes the values of the order's range from the bindings.
     void bindRange(const SortOrder& order);
     // Positions the cursor before the first (top) or after the last record of the view.

@@ -93,7 +93,8 @@ TEST_F(RecordsTest, MissingRecordsAreError35) {
 }
 
 // getEach reads for every key what get reads for it: the lowest position among equal keys, texts
-// compared as the key compares them, nothing for a missing key or one of empty values.
+// compared as the key compares them, nothing for a missing key or one of empty values; and
+// getEachValues the values of the fields asked for of those records.
 TEST_F(RecordsTest, GetEachFindsWhatGetFindsForEveryKey) {
     for (Person p : {person("ann", 1), person("Bob", 2), person("ann", 3, "SOMEONE")})
         ASSERT_TRUE(store->add(p).ok());
@@ -125,43 +126,48 @@ TEST_F(RecordsTest, GetEachFindsWhatGetFindsForEveryKey) {
         {"more keys than a batch", {TableId::Assignment, "NUMBER_KEY"}, many},
         {"no keys", {TableId::Assignment, "NUMBER_KEY"}, {}},
     };
-    for (const Case& c : cases)
-        for (const bool some : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (some ? ", every other field" : ""));
-            const TableDef& def = tableDef(c.key.table);
-            const KeyDef& key = *def.findKey(c.key.key);
-            // Given fields, those and the key's are read and every other value is left blank.
-            std::vector<int> fields;
-            std::vector<bool> kept(static_cast<std::size_t>(def.valueCount), !some);
-            for (int f = 0; some && f < static_cast<int>(def.fields.size()); ++f) {
-                const bool ofKey = std::ranges::any_of(
-                    key.components, [f](const KeyComponent& k) { return k.field == f; });
-                if (f % 2 == 0) fields.push_back(f);
-                if (f % 2 == 0 || ofKey)
-                    for (int i = 0; i < def.fields[f].dims; ++i)
-                        kept[static_cast<std::size_t>(def.fields[f].slot + i)] = true;
-            }
-            std::vector<std::optional<StoredRow>> found;
-            ASSERT_TRUE(store->getEach(c.key, c.keys, found, fields).ok());
-            ASSERT_EQ(found.size(), c.keys.size());
-            for (std::size_t i = 0; i < c.keys.size(); ++i) {
-                Row expected = emptyRow(def);
-                for (std::size_t k = 0; k < key.components.size(); ++k)
-                    expected.values[def.fields[key.components[k].field].slot] = c.keys[i][k];
-                Stamp stamp;
-                const Error e = store->get(c.key, expected, &stamp);
-                ASSERT_EQ(found[i].has_value(), e.ok()) << "key " << i;
-                if (!found[i]) continue;
-                const Row blank = emptyRow(def);
-                for (std::size_t v = 0; v < kept.size(); ++v)
-                    if (!kept[v]) expected.values[v] = blank.values[v];
-                EXPECT_EQ(found[i]->row.values, expected.values) << "key " << i;
-                EXPECT_EQ(found[i]->stamp.pos, stamp.pos) << "key " << i;
-                EXPECT_EQ(found[i]->stamp.version, stamp.version) << "key " << i;
-            }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableDef& def = tableDef(c.key.table);
+        const KeyDef& key = *def.findKey(c.key.key);
+        std::vector<std::optional<StoredRow>> found;
+        ASSERT_TRUE(store->getEach(c.key, c.keys, found).ok());
+        ASSERT_EQ(found.size(), c.keys.size());
+        // getEachValues reads the values of the fields asked for (every other field here, in
+        // reverse order, so neither all nor only the key's) of the same records.
+        std::vector<int> fields;
+        for (int f = static_cast<int>(def.fields.size()) - 1; f >= 0; --f)
+            if (f % 2 == 0) fields.push_back(f);
+        std::vector<std::vector<Value>> values;
+        ASSERT_TRUE(store->getEachValues(c.key, c.keys, fields, values).ok());
+        ASSERT_EQ(values.size(), c.keys.size());
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            Row expected = emptyRow(def);
+            for (std::size_t k = 0; k < key.components.size(); ++k)
+                expected.values[def.fields[key.components[k].field].slot] = c.keys[i][k];
+            Stamp stamp;
+            const Error e = store->get(c.key, expected, &stamp);
+            ASSERT_EQ(found[i].has_value(), e.ok()) << "key " << i;
+            std::vector<Value> expectedValues;
+            for (const int f : fields)
+                for (int d = 0; e.ok() && d < def.fields[f].dims; ++d)
+                    expectedValues.push_back(expected.values[def.fields[f].slot + d]);
+            EXPECT_EQ(values[i], expectedValues) << "key " << i;
+            if (!found[i]) continue;
+            EXPECT_EQ(found[i]->row.values, expected.values) << "key " << i;
+            EXPECT_EQ(found[i]->stamp.pos, stamp.pos) << "key " << i;
+            EXPECT_EQ(found[i]->stamp.version, stamp.version) << "key " << i;
         }
+    }
     std::vector<std::optional<StoredRow>> found;
     EXPECT_EQ(store->getEach({TableId::People, "PRIMARY_KEY"}, Keys{{"ann"}}, found).code,
+              kInvalidKeyFile);
+    std::vector<std::vector<Value>> values;
+    const int noField[] = {static_cast<int>(tableDef(TableId::Assignment).fields.size())};
+    EXPECT_EQ(store
+                  ->getEachValues({TableId::Assignment, "NUMBER_KEY"}, Keys{{std::int64_t{1}}},
+                                  noField, values)
+                  .code,
               kInvalidKeyFile);
 }
 
