@@ -382,8 +382,10 @@ PageQuery PagePlan::branch(std::size_t s, Cursor::Anchor anchor, bool forward, i
     return q;
 }
 
-// One branch per slice; the branches' pages are merged in key order.
+// One branch per slice; the branches' pages are merged in key order. One slice's branch is the
+// page itself (a merge of one would only sort the page again).
 PageQuery PagePlan::sliced(Cursor::Anchor anchor, bool forward, int n) const {
+    if (paths.size() == 1) return branch(0, anchor, forward, n, false);
     PageQuery q;
     std::string sql;
     for (std::size_t s = 0; s < paths.size(); ++s) {
