@@ -229,12 +229,12 @@ struct Store::Impl {
     std::vector<std::unique_ptr<EachPlan>> eachPlans;  // latest last
     std::unique_ptr<EachPlan> planEach(const ReadOrder& order, const KeyDef& key, std::size_t slots,
                                        std::span<const int> fields);
-    // Reads the records of `keys` (see Store::getEach): wantedOf[i] numbers the distinct key of
-    // keys[i] (-1: an empty key, which has no record), and `take` gets the record of each
-    // distinct key found, by that number, while the statement stands on it.
+    // Reads the records of `keys` (see Store::getEach): firstOf[i] is the first of `keys` with
+    // the key of keys[i] (-1: an empty key, which has no record), and `take` gets the record of
+    // each of those first keys found, by its place in `keys`, while the statement stands on it.
     using EachTaker = std::function<void(std::size_t, const ReadStmt&, const EachPlan&)>;
     Error readEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
-                   std::span<const int> fields, std::vector<int>& wantedOf, const EachTaker& take);
+                   std::span<const int> fields, std::vector<int>& firstOf, const EachTaker& take);
     Error refreshMirror(const TableDef& def);
     // Opens every sealed record of `def` under `key` and hands it over with its row number and
     // version; a record that does not open (wrong key, or moved from another row) is error 5.

@@ -942,7 +942,7 @@ std::unique_ptr<Store::Impl::EachPlan> Store::Impl::planEach(const ReadOrder& or
 }
 
 Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
-                            std::span<const int> fields, std::vector<int>& wantedOf,
+                            std::span<const int> fields, std::vector<int>& firstOf,
                             const EachTaker& take) {
     const TableDef& def = tableDef(order.table);
     Error e;
@@ -950,28 +950,39 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
     if (e) return e;
     if (!key) return Error::of(kInvalidKeyFile, "get needs a key");
     const std::size_t width = key->components.size();
-    // The keys as the index compares them, each once; a key of empty values has no record unless
-    // the key keeps those (as get).
-    std::vector<std::vector<Value>> wanted;
-    wantedOf.assign(keys.size(), -1);
+    // The keys as the index compares them, each once (`wanted`, `width` values each, asked first
+    // by keys[asking[w]]); a key of empty values has no record unless the key keeps those (as
+    // get).
+    std::vector<Value> wanted, k(width);
+    std::vector<std::size_t> asking;
+    const auto find = [&] {
+        for (std::size_t w = 0; w < asking.size(); ++w)
+            if (std::equal(k.begin(), k.end(),
+                           wanted.begin() + static_cast<std::ptrdiff_t>(w * width)))
+                return w;
+        return asking.size();
+    };
+    firstOf.assign(keys.size(), -1);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].size() != width)
             return Error::of(kInvalidKeyFile, "getEach needs every value of " + order.key);
-        std::vector<Value> k;
         bool empty = true;
         for (std::size_t c = 0; c < width; ++c) {
             const FieldDef& f = def.fields[key->components[c].field];
-            k.push_back(keyValue(f, *key, normalizedField(f, keys[i][c])));
-            empty = empty && isEmptyValue(k.back());
+            k[c] = keyValue(f, *key, normalizedField(f, keys[i][c]));
+            empty = empty && isEmptyValue(k[c]);
         }
         if (empty && !key->keepEmpty) continue;
-        const auto at = std::ranges::find(wanted, k);
-        wantedOf[i] = static_cast<int>(at - wanted.begin());
-        if (at == wanted.end()) wanted.push_back(std::move(k));
+        const std::size_t w = find();
+        if (w == asking.size()) {
+            asking.push_back(i);
+            wanted.insert(wanted.end(), k.begin(), k.end());
+        }
+        firstOf[i] = static_cast<int>(asking[w]);
     }
-    if (wanted.empty()) return {};
+    if (asking.empty()) return {};
     // Padded to a multiple of 8 keys (the last repeated), so a few statements serve every page.
-    const std::size_t slots = (wanted.size() + 7) / 8 * 8;
+    const std::size_t slots = (asking.size() + 7) / 8 * 8;
     auto& plans = eachPlans;
     auto known = std::ranges::find_if(plans, [&](const auto& p) {
         return p->table == order.table && p->key == order.key && p->slots == slots &&
@@ -988,23 +999,22 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
             if (Error m = refreshMirror(def)) return m;
         ReadStmt st = read(plan.sql);
         int index = 1;
-        for (std::size_t i = 0; i < slots; ++i)
-            for (const Value& v : wanted[std::min(i, wanted.size() - 1)])
-                st.bind(index++, v);
+        for (std::size_t i = 0; i < slots; ++i) {
+            const std::size_t w = std::min(i, asking.size() - 1);
+            for (std::size_t c = 0; c < width; ++c)
+                st.bind(index++, wanted[w * width + c]);
+        }
         // The first record read of each key is the one get reads: the lowest position (a unique
         // key has one record per value, read in the index's order without a sort).
-        std::vector<bool> taken(wanted.size());
-        std::vector<Value> k(width);
+        std::vector<bool> taken(asking.size());
         while (st.step()) {
             Impl::readSlots(st, plan.keyColumns, k);
             for (std::size_t c = 0; c < width; ++c)
                 k[c] = keyValue(def.fields[key->components[c].field], *key, std::move(k[c]));
-            const auto at = std::ranges::find(wanted, k);
-            if (at == wanted.end()) continue;
-            const auto w = static_cast<std::size_t>(at - wanted.begin());
-            if (taken[w]) continue;
+            const std::size_t w = find();
+            if (w == asking.size() || taken[w]) continue;
             taken[w] = true;
-            take(w, st, plan);
+            take(asking[w], st, plan);
         }
         return {};
     } catch (const std::exception& ex) {
@@ -1012,66 +1022,52 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
     }
 }
 
-namespace {
-
-// Hands the record read for each distinct key to every place that asked for it: copies to all
-// but the last, which takes it.
-template <class T>
-void handOut(const std::vector<int>& wantedOf, std::vector<T>& byKey, std::vector<T>& out) {
-    std::vector<int> left(byKey.size());
-    for (const int w : wantedOf)
-        if (w >= 0 && static_cast<std::size_t>(w) < byKey.size())
-            ++left[static_cast<std::size_t>(w)];
-    for (std::size_t i = 0; i < wantedOf.size(); ++i) {
-        const int w = wantedOf[i];
-        if (w < 0 || static_cast<std::size_t>(w) >= byKey.size()) continue;
-        auto& from = byKey[static_cast<std::size_t>(w)];
-        if (--left[static_cast<std::size_t>(w)] == 0)
-            out[i] = std::move(from);
-        else
-            out[i] = from;
-    }
-}
-
-}  // namespace
-
 Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
                      std::vector<std::optional<StoredRow>>& found) {
     const TableDef& def = tableDef(order.table);
     found.assign(keys.size(), std::nullopt);
-    std::vector<int> wantedOf;
-    std::vector<std::optional<StoredRow>> byKey;
-    const Error e = impl_->readEach(order, keys, {}, wantedOf,
-                                    [&](std::size_t w, const ReadStmt& st, const Impl::EachPlan&) {
-                                        if (byKey.size() <= w) byKey.resize(w + 1);
-                                        StoredRow& r = byKey[w].emplace();
+    std::vector<int> firstOf;
+    const Error e = impl_->readEach(order, keys, {}, firstOf,
+                                    [&](std::size_t i, const ReadStmt& st, const Impl::EachPlan&) {
+                                        StoredRow& r = found[i].emplace();
                                         Impl::readRow(st, 2, def, r.row);
                                         r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
                                                         sqlite3_column_int64(st.get(), 1), false};
                                     });
-    if (e) return e;
-    handOut(wantedOf, byKey, found);
+    if (e) {
+        found.assign(keys.size(), std::nullopt);
+        return e;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)  // the same key asked again: the same record
+        if (firstOf[i] >= 0 && static_cast<std::size_t>(firstOf[i]) != i)
+            found[i] = found[static_cast<std::size_t>(firstOf[i])];
     return {};
 }
 
 Error Store::getEachValues(const ReadOrder& order, std::span<const std::vector<Value>> keys,
                            std::span<const int> fields, std::vector<std::vector<Value>>& values) {
-    values.assign(keys.size(), {});
+    values.resize(keys.size());
+    for (auto& v : values)
+        v.clear();
     if (fields.empty()) return Error::of(kInvalidKeyFile, "getEachValues needs a field");
     for (const int f : fields)
         if (f < 0 || static_cast<std::size_t>(f) >= tableDef(order.table).fields.size())
             return Error::of(kInvalidKeyFile, "getEachValues: no field " + std::to_string(f));
-    std::vector<int> wantedOf;
-    std::vector<std::vector<Value>> byKey;
+    std::vector<int> firstOf;
     const Error e =
-        impl_->readEach(order, keys, fields, wantedOf,
-                        [&](std::size_t w, const ReadStmt& st, const Impl::EachPlan& plan) {
-                            if (byKey.size() <= w) byKey.resize(w + 1);
-                            byKey[w].resize(plan.values.size());
-                            Impl::readSlots(st, plan.values, byKey[w]);
+        impl_->readEach(order, keys, fields, firstOf,
+                        [&](std::size_t i, const ReadStmt& st, const Impl::EachPlan& plan) {
+                            values[i].resize(plan.values.size());
+                            Impl::readSlots(st, plan.values, values[i]);
                         });
-    if (e) return e;
-    handOut(wantedOf, byKey, values);
+    if (e) {
+        for (auto& v : values)
+            v.clear();
+        return e;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (firstOf[i] >= 0 && static_cast<std::size_t>(firstOf[i]) != i)
+            values[i] = values[static_cast<std::size_t>(firstOf[i])];
     return {};
 }
 
