@@ -251,6 +251,10 @@ class Store {
     // caller that keeps one vector across pages allocates nothing per row) and the rest dropped.
     Error nextPage(Cursor& c, int n, std::vector<StoredRow>& out);
     Error previousPage(Cursor& c, int n, std::vector<StoredRow>& out);
+    // Takes the storage of rows of the table that a reader is done with (leaving `rows` empty):
+    // later page reads of the table read into it before they allocate (a window opened again
+    // reads its first page into the rows of its last opening). A few pages' worth are kept.
+    void keepRows(TableId table, std::vector<StoredRow>& rows);
     // Checks that a filter can be used over a table (36 with the reason when not).
     Error checkFilter(TableId table, const Filter& filter, const FilterBindings& bindings);
     // Works out the cursor's reads now (key, slices, filter compiled; its later reads and its

@@ -226,7 +226,8 @@ struct Store::Impl {
         std::vector<ValueSlot> keyColumns;  // per key component (slot unused)
         std::vector<ValueSlot> values;      // with fields: each value's place in the output
     };
-    std::vector<std::unique_ptr<EachPlan>> eachPlans;  // latest last
+    std::array<std::vector<StoredRow>, kTableCount> keptRows;  // see Store::keepRows
+    std::vector<std::unique_ptr<EachPlan>> eachPlans;          // latest last
     std::unique_ptr<EachPlan> planEach(const ReadOrder& order, const KeyDef& key, std::size_t slots,
                                        std::span<const int> fields);
     // Reads the records of `keys` (see Store::getEach): firstOf[i] is the first of `keys` with

@@ -21,6 +21,8 @@ namespace {
 constexpr int kReadAhead = 16;
 // The most slices a page reads in one compound query (see PagePlan::branchwise).
 constexpr std::size_t kMostBranches = 16;
+// How many rows of each table keepRows keeps.
+constexpr std::size_t kRowsKept = 64;
 // How many plans of reads by lists of key values are kept (see Impl::EachPlan).
 constexpr std::size_t kEachPlansKept = 8;
 
@@ -729,8 +731,15 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
     const bool watch = c.watchNext_;
     c.watchNext_ = false;
     // Reads a record of the page from the statement's columns, reusing the storage of out[used].
+    auto& kept = impl_->keptRows[static_cast<std::size_t>(def.id)];
     const auto take = [&](const ReadStmt& st) {
-        if (used == out.size()) out.emplace_back();
+        if (used == out.size()) {
+            out.emplace_back();
+            if (!kept.empty()) {
+                out.back() = std::move(kept.back());
+                kept.pop_back();
+            }
+        }
         StoredRow& r = out[used++];
         Impl::readRow(st, 2, def, r.row);
         r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
@@ -841,6 +850,13 @@ Error Store::previous(Cursor& c, StoredRow& out) {
     out = std::move(page.front());
     setToRecord(c, out);
     return {};
+}
+
+void Store::keepRows(TableId table, std::vector<StoredRow>& rows) {
+    auto& kept = impl_->keptRows[static_cast<std::size_t>(table)];
+    for (StoredRow& r : rows)
+        if (kept.size() < kRowsKept && r.row.values.capacity() > 0) kept.push_back(std::move(r));
+    rows.clear();
 }
 
 Error Store::checkFilter(TableId table, const Filter& filter, const FilterBindings& bindings) {

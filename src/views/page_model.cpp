@@ -98,6 +98,11 @@ ListDefinition::Join joinEach(
 PageModel::PageModel(store::Store& store, ListDefinition definition, store::FilterBindings bindings)
     : store_(store), definition_(std::move(definition)), bindings_(std::move(bindings)) {}
 
+PageModel::~PageModel() {
+    store_.keepRows(definition_.table, rows_);
+    store_.keepRows(definition_.table, batch_);
+}
+
 void PageModel::setFilter(int order, std::string filter) {
     definition_.orders.at(static_cast<std::size_t>(order)).filter = std::move(filter);
 }

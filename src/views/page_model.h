@@ -85,6 +85,10 @@ struct FillProblem {
 class PageModel {
   public:
     PageModel(store::Store& store, ListDefinition definition, store::FilterBindings bindings);
+    // Leaves its rows' storage to the store's later reads of the table (the window opened again).
+    ~PageModel();
+    PageModel(const PageModel&) = delete;
+    PageModel& operator=(const PageModel&) = delete;
 
     const ListDefinition& definition() const { return definition_; }
     // Values that filters use besides the fields (window variables such as LocalPerson). Taken
