@@ -255,6 +255,9 @@ class Store {
     // later page reads of the table read into it before they allocate (a window opened again
     // reads its first page into the rows of its last opening). A few pages' worth are kept.
     void keepRows(TableId table, std::vector<StoredRow>& rows);
+    // Filter::parse of the text, the same filter for a text parsed lately: a window opened again
+    // parses its filter once (the last 16 texts are kept).
+    Filter parsedFilter(std::string_view text);
     // Checks that a filter can be used over a table (36 with the reason when not).
     Error checkFilter(TableId table, const Filter& filter, const FilterBindings& bindings);
     // Works out the cursor's reads now (key, slices, filter compiled; its later reads and its

@@ -227,6 +227,7 @@ struct Store::Impl {
         std::vector<ValueSlot> values;      // with fields: each value's place in the output
     };
     std::array<std::vector<StoredRow>, kTableCount> keptRows;  // see Store::keepRows
+    std::vector<Filter> parsedFilters;                         // latest last
     std::vector<std::unique_ptr<EachPlan>> eachPlans;          // latest last
     std::unique_ptr<EachPlan> planEach(const ReadOrder& order, const KeyDef& key, std::size_t slots,
                                        std::span<const int> fields);

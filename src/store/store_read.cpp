@@ -21,6 +21,8 @@ namespace {
 constexpr int kReadAhead = 16;
 // The most slices a page reads in one compound query (see PagePlan::branchwise).
 constexpr std::size_t kMostBranches = 16;
+// How many parsed filters parsedFilter keeps.
+constexpr std::size_t kFiltersKept = 16;
 // How many rows of each table keepRows keeps.
 constexpr std::size_t kRowsKept = 64;
 // How many plans of reads by lists of key values are kept (see Impl::EachPlan).
@@ -850,6 +852,15 @@ Error Store::previous(Cursor& c, StoredRow& out) {
     out = std::move(page.front());
     setToRecord(c, out);
     return {};
+}
+
+Filter Store::parsedFilter(std::string_view text) {
+    auto& kept = impl_->parsedFilters;
+    const auto at =
+        std::ranges::find_if(kept, [text](const Filter& f) { return f.text() == text; });
+    if (at != kept.end()) return *at;
+    if (kept.size() == kFiltersKept) kept.erase(kept.begin());
+    return kept.emplace_back(Filter::parse(text));
 }
 
 void Store::keepRows(TableId table, std::vector<StoredRow>& rows) {

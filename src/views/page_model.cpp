@@ -148,7 +148,7 @@ void PageModel::reopen() {
     const SortOrder& order = definition_.orders.at(static_cast<std::size_t>(order_));
     cursor_ =
         store::Cursor(store::ReadOrder{definition_.table, order.key},
-                      order.filter.empty() ? store::Filter() : store::Filter::parse(order.filter),
+                      order.filter.empty() ? store::Filter() : store_.parsedFilter(order.filter),
                       bindings_, bindSlices(order.slices, bindings_));
     if (!cursor_.filter().empty())
         if (Error e = store_.prepare(cursor_); e.code == store::kInvalidFilter) {

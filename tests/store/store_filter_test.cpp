@@ -202,5 +202,31 @@ TEST_F(FilteredReadTest, CursorsOfOtherBindingsOrDaysNeverShareTheirReads) {
     EXPECT_EQ(got, (std::vector<Long>{2, 6}));
 }
 
+// The store's parsed filters are those Filter::parse makes of the same texts, also past the
+// number it keeps and for texts that differ only in letter case or do not parse.
+TEST_F(FilteredReadTest, ParsedFiltersReadAsTheFiltersOfTheirTexts) {
+    std::vector<std::string> texts = {"ass:closedate = 0", "ASS:CloseDate = 0", "ass:duedate <", "",
+                                      "ass:person = 'ann'"};
+    for (int due = 0; due < 20; ++due)
+        texts.push_back("ass:duedate > " + std::to_string(due * 20));
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& t : texts) {
+            SCOPED_TRACE(t + (round ? ", again" : ""));
+            const Filter kept = store->parsedFilter(t), fresh = Filter::parse(t);
+            EXPECT_EQ(kept.text(), fresh.text());
+            EXPECT_EQ(kept.valid(), fresh.valid());
+            EXPECT_EQ(kept.error().describe(), fresh.error().describe());
+            if (!fresh.valid()) continue;
+            Cursor c(ReadOrder{TableId::Assignment, "NUMBER_KEY"}, kept, bindings);
+            std::vector<Long> got;
+            std::vector<StoredRow> rows;
+            store->setToStart(c);
+            while (store->nextPage(c, 4, rows).ok())
+                for (const StoredRow& r : rows)
+                    got.push_back(fromRow<Assignment>(r.row).AssignNumber);
+            EXPECT_EQ(got, read(t));
+        }
+}
+
 }  // namespace
 }  // namespace tp::store
