@@ -220,6 +220,33 @@ TEST_F(RecordsTest, ReadMatchingReadsEveryRecordOfTheLeadingValuesInKeyOrder) {
               kInvalidKeyFile);
 }
 
+// Reads made together hold the files' read locks until they end, so another station's commit
+// waits for them; a write among them ends them first and is committed when it returns.
+TEST_F(RecordsTest, ReadingTogetherHoldsNoWriteAndEndsBeforeOne) {
+    auto other = test::connectStation(folder.path(), 0);  // no waiting for locks
+    test::openTables(*other, {TableId::Assignment, TableId::People});
+    Assignment a;
+    a.AssignNumber = 1;
+    ASSERT_TRUE(store->add(a).ok());
+    {
+        ReadingTogether together(*store);
+        Assignment read{};
+        read.AssignNumber = 1;
+        ASSERT_TRUE(store->get("NUMBER_KEY", read).ok());
+        Person blocked = person("zed", 9);
+        EXPECT_FALSE(other->add(blocked).ok()) << "the reads held no read lock";
+        Person mine = person("ann", 1);
+        ASSERT_TRUE(store->add(mine).ok());
+        Person seen = person("ann", 0);
+        EXPECT_TRUE(other->get("PRIMARY_KEY", seen).ok()) << "the write was not committed";
+        Person theirs = person("bob", 2);
+        EXPECT_TRUE(other->add(theirs).ok()) << "the write left a lock behind";
+        ASSERT_TRUE(store->get("NUMBER_KEY", read).ok());  // reads go on one by one
+    }
+    Person after = person("cid", 3);
+    EXPECT_TRUE(other->add(after).ok());
+}
+
 TEST_F(RecordsTest, WatchedPutFailsWith89WhenAnotherStationChangedTheRecord) {
     auto other = test::connectStation(folder.path());
     test::openTables(*other, {TableId::Assignment});
