@@ -269,8 +269,9 @@ class Store {
     // ---- Reading together ----
     // The reads between beginReading and endReading (pairs may nest) take the files' read locks
     // once and see one state of the files: a window's page, the records joined to it and its step
-    // table. Nothing is to be written in between; a write or a transaction begun meanwhile ends
-    // the shared reading first (later reads go one by one). Inside a transaction these do nothing.
+    // table. Only reads belong in between: begin, add, put, remove and execRaw end the shared
+    // reading first (later reads go one by one); no other write is to be made while it lasts.
+    // Inside a transaction these do nothing.
     void beginReading();
     void endReading();
 

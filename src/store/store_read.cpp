@@ -733,13 +733,13 @@ Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& ou
     const bool watch = c.watchNext_;
     c.watchNext_ = false;
     // Reads a record of the page from the statement's columns, reusing the storage of out[used].
-    auto& kept = impl_->keptRows[static_cast<std::size_t>(def.id)];
+    auto& spare = impl_->keptRows[static_cast<std::size_t>(def.id)];
     const auto take = [&](const ReadStmt& st) {
         if (used == out.size()) {
             out.emplace_back();
-            if (!kept.empty()) {
-                out.back() = std::move(kept.back());
-                kept.pop_back();
+            if (!spare.empty()) {
+                out.back() = std::move(spare.back());
+                spare.pop_back();
             }
         }
         StoredRow& r = out[used++];
@@ -1049,6 +1049,23 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
     }
 }
 
+namespace {
+
+// The answer of a read by keys: on an error every answer is empty; otherwise a key asked again
+// gets what its first asking got.
+template <class T>
+Error answerEach(const Error& e, const std::vector<int>& firstOf, std::vector<T>& answers) {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (e)
+            answers[i] = T{};
+        else if (firstOf[i] >= 0 && static_cast<std::size_t>(firstOf[i]) != i)
+            answers[i] = answers[static_cast<std::size_t>(firstOf[i])];
+    }
+    return e;
+}
+
+}  // namespace
+
 Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>> keys,
                      std::vector<std::optional<StoredRow>>& found) {
     const TableDef& def = tableDef(order.table);
@@ -1061,14 +1078,7 @@ Error Store::getEach(const ReadOrder& order, std::span<const std::vector<Value>>
                                         r.stamp = Stamp{Position{sqlite3_column_int64(st.get(), 0)},
                                                         sqlite3_column_int64(st.get(), 1), false};
                                     });
-    if (e) {
-        found.assign(keys.size(), std::nullopt);
-        return e;
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i)  // the same key asked again: the same record
-        if (firstOf[i] >= 0 && static_cast<std::size_t>(firstOf[i]) != i)
-            found[i] = found[static_cast<std::size_t>(firstOf[i])];
-    return {};
+    return answerEach(e, firstOf, found);
 }
 
 Error Store::getEachValues(const ReadOrder& order, std::span<const std::vector<Value>> keys,
@@ -1087,15 +1097,7 @@ Error Store::getEachValues(const ReadOrder& order, std::span<const std::vector<V
                             values[i].resize(plan.values.size());
                             Impl::readSlots(st, plan.values, values[i]);
                         });
-    if (e) {
-        for (auto& v : values)
-            v.clear();
-        return e;
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (firstOf[i] >= 0 && static_cast<std::size_t>(firstOf[i]) != i)
-            values[i] = values[static_cast<std::size_t>(firstOf[i])];
-    return {};
+    return answerEach(e, firstOf, values);
 }
 
 Error Store::readMatching(const ReadOrder& order, int components, const Row& probe,
