@@ -243,9 +243,11 @@ struct Store::Impl {
     Error readSealed(
         const TableDef& def, const SecretKey& key,
         const std::function<void(std::int64_t rid, std::int64_t version, Row&& row)>& take);
-    // The first record (by position) meeting `where`; 35 when there is none.
+    // The first record (by position) meeting `where`; 35 when there is none. `single`: at most
+    // one record can meet it (a unique key's value), so no order is asked for: SQLite sorts a
+    // text unique index's match by position in a temporary table otherwise.
     Error readFirst(const TableDef& def, const std::string& where, const std::vector<Value>& params,
-                    Row& out, Stamp* stamp, bool watch);
+                    Row& out, Stamp* stamp, bool watch, bool single = false);
     // Seals and writes a record of an encrypted table: an insert (at row `rid` when > 0) or a
     // change of the record at stamp->pos.
     Error writeEncrypted(const TableDef& def, const Row& row, Stamp* stamp, bool insert,

@@ -899,7 +899,7 @@ Error Store::get(const ReadOrder& order, Row& io, Stamp* stamp, bool watch) {
         cond = joinWhere(cond, keyColumn(def, *key, i) + " = ?");
         params.push_back(keyValue(def, *key, i, values));
     }
-    return impl_->readFirst(def, cond, params, io, stamp, watch);
+    return impl_->readFirst(def, cond, params, io, stamp, watch, key->unique);
 }
 
 // The plan of reading `slots` key values of `key` (see EachPlan): the values read are those of
@@ -1152,12 +1152,13 @@ const std::string& Store::Impl::selectList(const TableDef& def) {
 }
 
 Error Store::Impl::readFirst(const TableDef& def, const std::string& where,
-                             const std::vector<Value>& params, Row& out, Stamp* stamp, bool watch) {
+                             const std::vector<Value>& params, Row& out, Stamp* stamp, bool watch,
+                             bool single) {
     try {
         if (def.encrypted)
             if (Error m = refreshMirror(def)) return m;
         ReadStmt st = read("SELECT " + selectList(def) + " FROM " + readTableName(def) + " WHERE " +
-                           where + " ORDER BY \"_rid\" LIMIT 1");
+                           where + (single ? " LIMIT 1" : " ORDER BY \"_rid\" LIMIT 1"));
         bindAll(st, params);
         if (!st.step()) return Error::of(kNoRecord);
         readRow(st, 2, def, out);

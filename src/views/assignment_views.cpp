@@ -108,16 +108,22 @@ bool readUserPrefs(shell::Session& session, UserPref& out) {
     return false;
 }
 
-bool writeUserPrefs(shell::Session& session, const std::function<void(UserPref&)>& apply) {
+bool writeUserPrefs(shell::Session& session, const UserPref& opened,
+                    const std::function<void(UserPref&)>& apply) {
+    const store::Row before = store::toRow(opened);
+    UserPref chosen = opened;
+    apply(chosen);
+    const store::Row after = store::toRow(chosen);
+    if (after.values == before.values) return true;
     UserPref prefs;
     prefs.UserName = session.GlobalUser;
     store::Stamp stamp;
     store::Error e = session.store.get("USERNAME_KEY", prefs, &stamp, true);
     if (!e) {
-        const store::Row before = store::toRow(prefs);
-        apply(prefs);
-        // Options left as they were need no write: closing the window then commits nothing.
-        if (store::toRow(prefs).values != before.values) e = session.store.put(prefs, stamp);
+        store::Row stored = store::toRow(prefs);
+        for (std::size_t i = 0; i < after.values.size(); ++i)
+            if (after.values[i] != before.values[i]) stored.values[i] = after.values[i];
+        e = session.store.put(store::fromRow<UserPref>(stored), stamp);
     }
     if (!e) return true;
     session.prompter.endProgram(e.describe() + " USERPREF");

@@ -42,9 +42,13 @@ struct ViewSelector {
 // Reads the logged-in user's USERPREF record; without it the program ends with the store's error
 // text and " USERPREF" (false).
 bool readUserPrefs(shell::Session& session, UserPref& out);
-// Re-reads the record and writes it back with the window's options applied; a failure ends the
-// program the same way.
-bool writeUserPrefs(shell::Session& session, const std::function<void(UserPref&)>& apply);
+// Saves the options a window changed since it read `opened`: `apply` sets the window's options on
+// a record. When it changes none of `opened`'s values nothing is read or written. Otherwise the
+// record is read again and only the changed fields are set on it, so an option another window
+// saved meanwhile and this one left as it found it is kept. A failure ends the program the same
+// way as a failed read.
+bool writeUserPrefs(shell::Session& session, const UserPref& opened,
+                    const std::function<void(UserPref&)>& apply);
 
 // The Person window's chooser: a typed short name (accepted or found on focus) is looked up in
 // PEOPLE; when there is none, or `always` (the "..." button), the list of people the user may view

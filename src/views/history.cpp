@@ -304,7 +304,7 @@ HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows
     c.opening = [state](ListPresenter& l) {
         shell::Session& s = l.session();
         if (!readListSettings(s)) return false;
-        UserPref prefs;
+        UserPref& prefs = state->opened;
         if (!readUserPrefs(s, prefs)) return false;
         state->secondary = prefs.HistSecondary;
         state->start = prefs.HistStartDate;
@@ -317,7 +317,7 @@ HistoryView makeHistory(ViewScope scope, shell::Session& session, shell::Windows
         chooseReads(l, *state);
     };
     c.closing = [state](ListPresenter& l) {
-        writeUserPrefs(l.session(), [&](UserPref& p) {
+        writeUserPrefs(l.session(), state->opened, [&](UserPref& p) {
             p.HistSecondary = state->secondary;
             p.HistStartDate = state->start;
             p.HistEndDate = state->end;

@@ -19,6 +19,7 @@ struct HistoryState {
     Long start = 0;      // USP:HistStartDate
     Long end = 0;        // USP:HistEndDate
     ViewSelector selector;
+    UserPref opened;                   // the USERPREF record as the window read it
     const PageModel* model = nullptr;  // the window's page: which tab the record check serves
 };
 

@@ -164,14 +164,19 @@ bool ListPresenter::open() {
     std::vector<store::TableId> tables{config_.definition.table};
     tables.insert(tables.end(), config_.lookupTables.begin(), config_.lookupTables.end());
     if (!tables_.open(tables)) return false;
+    // What the opening reads (settings, the user's options) and the first page are read together:
+    // the files' read locks are taken once for all of them, and they end before any message.
+    store::ReadingTogether together(session_.store);
     if (config_.opening && !config_.opening(*this)) {
+        together.end();
         tables_.release();
         return false;
     }
     model_.setFollowing(followsOtherStations(session_.settings));
-    refill([this] {
+    refill([&] {
         beforeReopen();
         model_.open();
+        together.end();
     });
     opened_ = true;
     return true;

@@ -202,7 +202,7 @@ LookForwardView makeLookForward(ViewScope scope, shell::Session& session, shell:
     c.opening = [state, scope](ListPresenter& l) {
         shell::Session& s = l.session();
         if (!readListSettings(s)) return false;
-        UserPref prefs;
+        UserPref& prefs = state->opened;
         if (!readUserPrefs(s, prefs)) return false;
         state->secondary = prefs.Secondary;
         state->currentDue = prefs.CurrentDue;
@@ -216,7 +216,7 @@ LookForwardView makeLookForward(ViewScope scope, shell::Session& session, shell:
     };
     c.closing = [state](ListPresenter& l) {
         shell::Session& s = l.session();
-        writeUserPrefs(s, [&](UserPref& p) {
+        writeUserPrefs(s, state->opened, [&](UserPref& p) {
             p.Secondary = state->secondary;
             p.CurrentDue = state->currentDue;
         });

@@ -20,6 +20,7 @@ struct LookForwardState {
     Byte currentDue = 0;  // USP:CurrentDue
     Long endDate = 0;     // 0: no end date
     ViewSelector selector;
+    UserPref opened;  // the USERPREF record as the window read it
 };
 
 // The English title of each window.

@@ -307,6 +307,73 @@ TEST_F(LookForwardTest, ClosingWithTheOptionsUnchangedWritesNothing) {
     EXPECT_EQ(prefs("ANN").Secondary, 1);
 }
 
+// A window reads its settings, the user's options and its first page together; whether it
+// opens or fails to (a user without a USERPREF record), no read lock is left behind: another
+// station writes both files at once, without waiting.
+TEST_F(LookForwardTest, OpeningLeavesNoReadLockBehind) {
+    auto other = tp::test::connectStation(folder->path(), 0);
+    tp::test::openTables(*other, {TableId::Assignment, TableId::SystemPref});
+    Long number = 100;
+    const auto otherWrites = [&] {
+        Assignment a;
+        a.AssignNumber = ++number;
+        a.Name = "OTHER";
+        EXPECT_TRUE(other->add(a).ok()) << "the data file is still locked";
+        shell::RecordBuffer<SystemPref> settings;
+        ASSERT_FALSE(shell::readSettingsRecord(*other, settings));
+        EXPECT_TRUE(other->put(settings.record, settings.stamp).ok())
+            << "the users file is still locked";
+    };
+    for (const ViewScope scope : {ViewScope::General, ViewScope::Person, ViewScope::Group}) {
+        LookForwardView v = open(scope);
+        otherWrites();
+        v.list->close();
+    }
+    login("CAT", 0);  // no USERPREF record: the window does not open
+    LookForwardView refused =
+        makeLookForward(ViewScope::General, station->session, windows, texts, longDate);
+    EXPECT_FALSE(refused.list->open());
+    otherWrites();
+}
+
+// Two windows open at once, each closing with its own options: a window writes the options it
+// changed, so an option the other window saved and this one left as it found it is kept.
+TEST_F(LookForwardTest, ClosingKeepsTheOptionsAnotherWindowSavedMeanwhile) {
+    struct Case {
+        const char* name;
+        int firstSecondary, firstDue;    // set in the first window; -1: left alone
+        int secondSecondary, secondDue;  // the same in the second, which closes last
+        Byte secondary, currentDue;      // kept in USERPREF afterwards
+    };
+    const Case cases[] = {
+        {"each changes its own option", 1, -1, -1, 1, 1, 1},
+        {"the last leaves the first's option alone", 1, 1, -1, -1, 1, 1},
+        {"the last turns an option on and off again", 1, -1, 2, -1, 1, 0},
+        {"neither changes anything", -1, -1, -1, -1, 0, 0},
+    };
+    const auto apply = [](LookForwardView& v, int secondary, int due) {
+        if (secondary == 2) {
+            v.setSecondary(true);
+            v.setSecondary(false);
+        } else if (secondary >= 0) {
+            v.setSecondary(secondary == 1);
+        }
+        if (due >= 0) v.setCurrentDue(due == 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPrefs("ANN", [](UserPref& p) { p.Secondary = p.CurrentDue = 0; });
+        LookForwardView first = open(ViewScope::General);
+        LookForwardView second = open(ViewScope::Person);
+        apply(first, c.firstSecondary, c.firstDue);
+        apply(second, c.secondSecondary, c.secondDue);
+        first.list->close();
+        second.list->close();
+        EXPECT_EQ(prefs("ANN").Secondary, c.secondary);
+        EXPECT_EQ(prefs("ANN").CurrentDue, c.currentDue);
+    }
+}
+
 TEST_F(LookForwardTest, ChoosersLookUpTypedNamesFirstAndOpenTheListOtherwise) {
     LookForwardView person = open(ViewScope::Person);
     EXPECT_TRUE(person.choose(windows, "BOB", false));  // found: no list
