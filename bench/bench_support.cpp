@@ -3,6 +3,9 @@
 // options, or whose tables no longer open) is emptied of its data files and generated anew.
 #include "bench_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +46,16 @@ store::Error storeNoRepeats(store::Store& s) {
     return s.execRaw("UPDATE ASSIGNME SET RepeatType = 'No Repeats' WHERE RepeatType = ''");
 }
 
+// Writes a file's pages out to the disk, so that a timed write on it does not pay for them.
+store::Error syncFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return store::Error::of(store::kFileNotFound, file.string());
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced ? store::Error{}
+                  : store::Error::of(store::kDriverError, "fsync " + file.string());
+}
+
 }  // namespace
 
 RawDb::RawDb(const std::filesystem::path& file) {
@@ -52,6 +65,8 @@ RawDb::RawDb(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db_, 2000);
     exec("PRAGMA journal_mode = DELETE");
     exec("PRAGMA synchronous = FULL");
+    // The store's page cache: the raw side keeps as many pages in memory as the store does.
+    exec("PRAGMA cache_size = " + std::to_string(-store::StoreOptions{}.pageCacheKb));
 }
 
 RawDb::RawDb(RawDb&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
@@ -255,8 +270,10 @@ store::Error openDataSet(DataSet& set, const std::string& label) {
 store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folder, DataSet& to) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    for (const char* file : {"TPLDATA.DAT", "USERS.DAT"})
+    for (const char* file : {"TPLDATA.DAT", "USERS.DAT"}) {
         std::filesystem::copy_file(from.options.folder / file, folder / file);
+        if (store::Error e = syncFile(folder / file)) return e;
+    }
     to.label = from.label;
     to.options = from.options;
     to.options.folder = folder;

@@ -20,8 +20,8 @@
 
 namespace tp::bench {
 
-// A connection of its own on a data file, set up like the store's (rollback journal, full sync, no
-// SQLite mutex: one thread uses it).
+// A connection of its own on a data file, set up like the store's (rollback journal, full sync,
+// page cache size, no SQLite mutex: one thread uses it).
 class RawDb {
   public:
     RawDb() = default;
@@ -83,6 +83,7 @@ struct DataSet {
 
 // A copy of an open data set in `folder` (emptied first), with a store station and a raw
 // connection of its own, for benchmarks that write: the cached set stays as it was generated.
+// The copy is synced to the disk, so the first timed commit on it does not write it out.
 store::Error copyDataSet(const DataSet& from, const std::filesystem::path& folder, DataSet& to);
 
 // "_rid", "_version" and every value column of a table, in the order the store reads them.

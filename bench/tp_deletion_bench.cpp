@@ -1,7 +1,8 @@
 // Delete Concluded Assignments on a copy of a data set: the batch deletion (every assignment
 // concluded before the median close date, with its reminders and project links, in short
 // transactions) beside one raw SQL run that deletes the same rows and children in one
-// transaction. Counters: rows per second, the longest transaction of the batch run (the time
+// transaction, each on a fresh copy synced to the disk, both connections with the same page cache
+// size (the store's). Counters: rows per second, the longest transaction of the batch run (the time
 // another station may have to wait) and how far the process's peak memory rose during it. Upcoming
 // Anniversaries: 100,000 anniversaries added to the copy, a week's period read through the date key
 // beside the raw range query.
@@ -10,7 +11,6 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -134,10 +134,13 @@ void deleteConcludedRaw(benchmark::State& state, DataSet& set) {
         benchmark::Counter(static_cast<double>(deleted), benchmark::Counter::kIsRate);
 }
 
-// A copy with 100,000 anniversaries of 10,000 people spread over every day of the year.
+// A copy with 100,000 anniversaries of 10,000 people spread over every day of the year, made when
+// a benchmark first asks for it (a run filtered to the deletions makes none).
 struct AnniversarySet {
+    const DataSet* from = nullptr;
     DataSet copy;
     Long today = 0;
+    bool made = false;
 };
 
 store::Error fillAnniversaries(AnniversarySet& a) {
@@ -162,7 +165,21 @@ store::Error fillAnniversaries(AnniversarySet& a) {
     return s.commit();
 }
 
+// Makes the copy on the first call; false (the run skipped) when it cannot be made.
+bool madeAnniversaries(benchmark::State& state, AnniversarySet& a) {
+    if (a.made) return true;
+    store::Error e = copyDataSet(*a.from, dataRoot() / ("scratch-anniv-" + a.from->label), a.copy);
+    if (!e) e = fillAnniversaries(a);
+    if (e) {
+        state.SkipWithError(e.describe().c_str());
+        return false;
+    }
+    a.made = true;
+    return true;
+}
+
 void upcomingWeek(benchmark::State& state, AnniversarySet& a) {
+    if (!madeAnniversaries(state, a)) return;
     std::size_t rows = 0;
     const people::AnniversaryPeriod period = people::anniversaryPeriod(a.today, a.today + 6);
     for (auto _ : state) {
@@ -177,6 +194,7 @@ void upcomingWeek(benchmark::State& state, AnniversarySet& a) {
 }
 
 void upcomingWeekRaw(benchmark::State& state, AnniversarySet& a) {
+    if (!madeAnniversaries(state, a)) return;
     const people::AnniversaryPeriod period = people::anniversaryPeriod(a.today, a.today + 6);
     RawStatement st(a.copy.raw.get(),
                     "SELECT * FROM ANNIVERS WHERE DayOfYear >= ? AND DayOfYear <= ? ORDER BY "
@@ -211,15 +229,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
         auto a = std::make_unique<AnniversarySet>();
-        if (tp::store::Error e =
-                copyDataSet(*s, dataRoot() / ("scratch-anniv-" + s->label), a->copy)) {
-            std::fprintf(stderr, "tp_deletion_bench: %s\n", e.describe().c_str());
-            return 1;
-        }
-        if (tp::store::Error e = fillAnniversaries(*a)) {
-            std::fprintf(stderr, "tp_deletion_bench: %s\n", e.describe().c_str());
-            return 1;
-        }
+        a->from = s;
         AnniversarySet* ap = a.get();
         benchmark::RegisterBenchmark(("BM_UpcomingAnniversaries/week/view/" + s->label).c_str(),
                                      [ap](benchmark::State& st) { upcomingWeek(st, *ap); })

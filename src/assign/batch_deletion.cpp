@@ -4,6 +4,9 @@
 // position. A page that fails is undone and deleted again one assignment at a time, so the ones
 // before the failing one are kept and counted. Only one page is held, so memory does not grow. A
 // page that takes more than half the time budget makes the next pages smaller (see nextPageSize).
+// The budget counts the commit as expected from the last one (on a large file writing the journal
+// and the pages out takes longer than the deleting), and a transaction takes another page only
+// when one like the last, with its part of the commit, still fits.
 #include "assign/batch_deletion.h"
 
 #include <algorithm>
@@ -15,6 +18,16 @@ namespace tp::assign {
 using store::TableId;
 
 constexpr int kSmallestPage = 8;
+
+CommitEstimate::Duration CommitEstimate::expected(std::int64_t deleted, Duration deleting) const {
+    if (!perAssignment_) return deleting;
+    return Duration(static_cast<Duration::rep>(*perAssignment_ * static_cast<double>(deleted)));
+}
+
+void CommitEstimate::observe(std::int64_t deleted, Duration took) {
+    if (deleted > 0)
+        perAssignment_ = static_cast<double>(took.count()) / static_cast<double>(deleted);
+}
 
 DeletionRange concludedBefore(Long limit) {
     DeletionRange r;
@@ -70,11 +83,11 @@ int nextPageSize(const DeletionLimits& limits, int size, std::chrono::steady_clo
 }
 
 // One transaction: deletes from the start of the range, a page of assignments at a time (each
-// page with its reminders and links in a few keyed statements), until the range ends or the time
-// budget is spent. `deleted` counts what this transaction deleted.
+// page with its reminders and links in a few keyed statements), until the range ends or another
+// page would not fit the time budget. `deleted` counts what this transaction deleted.
 Step deleteSome(store::Store& store, store::Integrity& integrity, const DeletionRange& range,
-                const DeletionLimits& limits, int& pageSize, std::int64_t& deleted,
-                std::optional<store::WarningRequest>& failure) {
+                const DeletionLimits& limits, const CommitEstimate& commit, int& pageSize,
+                std::int64_t& deleted, std::optional<store::WarningRequest>& failure) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<store::StoredRow> page;
     for (;;) {
@@ -101,7 +114,10 @@ Step deleteSome(store::Store& store, store::Integrity& integrity, const Deletion
         const auto now = std::chrono::steady_clock::now();
         pageSize = nextPageSize(limits, asked, now - pageStart);
         if (past != page.end() || static_cast<int>(page.size()) < asked) return Step::Done;
-        if (now - start >= limits.transaction) return Step::More;
+        // Another page like this one, with its part of the commit, must fit in what is left.
+        const auto spent = now - start + commit.expected(deleted, now - start);
+        const auto another = now - pageStart + commit.expected(asked, now - pageStart);
+        if (spent + another > limits.transaction) return Step::More;
     }
 }
 
@@ -128,7 +144,10 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
                                  DeletionProgress& progress, const DeletionLimits& limits) {
     DeletionReport report;
     int pageSize = limits.page;  // kept from one transaction to the next
+    CommitEstimate commits;
     const TableId tables[] = {TableId::Assignment, TableId::Reminder, TableId::ProjAssgn};
+    // Keeping the journal only saves time: when the mode does not change, the run goes on as is.
+    const bool journalKept = store.keepJournal(store::FileId::Data, true).ok();
     for (;;) {
         if (const store::Error e = store.begin(tables, store.options().lockWaitMs)) {
             report.failure = store::WarningRequest{store::warnings::kTransactionFramingError,
@@ -137,12 +156,14 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
         }
         std::int64_t inThis = 0;
         const Step step =
-            deleteSome(store, integrity, range, limits, pageSize, inThis, report.failure);
+            deleteSome(store, integrity, range, limits, commits, pageSize, inThis, report.failure);
+        const auto committing = std::chrono::steady_clock::now();
         if (const store::Error e = store.commit()) {
             report.failure =
                 store::WarningRequest{store::warnings::kDeleteOperationError, label(), {}, e};
             break;
         }
+        commits.observe(inThis, std::chrono::steady_clock::now() - committing);
         report.deleted += inThis;
         if (step != Step::More) break;
         if (!progress.carryOn(report.deleted)) {
@@ -151,6 +172,9 @@ DeletionReport deleteAssignments(store::Store& store, store::Integrity& integrit
         }
     }
     if (report.deleted > 0) compact(store, limits, progress, report);
+    // A journal left kept (its header cleared) is read by every station as none; the next commit
+    // of a station that removes its journal removes it.
+    if (journalKept) (void)store.keepJournal(store::FileId::Data, false);
     return report;
 }
 

@@ -1,8 +1,9 @@
 // Deleting many assignments in one run (every assignment concluded before a date, every assignment
 // of a person): each assignment goes with its reminders and project links through the
 // referential-integrity delete, so no child is ever left behind. The run commits in short
-// transactions (a time budget, ~0.1 s) so other stations keep working, reports its progress
-// between them, stops there when asked to, and reports a failure with the number deleted before.
+// transactions (a time budget, ~0.15 s, the commit included) so other stations keep working,
+// keeps the file's journal between them (Store::keepJournal), reports its progress between
+// them, stops there when asked to, and reports a failure with the number deleted before.
 // At the end the pages it freed are given back to the file system once, in short steps.
 #pragma once
 
@@ -41,13 +42,29 @@ DeletionRange concludedBefore(Long limit);
 DeletionRange ofPerson(Long personNumber);
 
 struct DeletionLimits {
-    // A transaction ends after the page that passes this time.
-    std::chrono::milliseconds transaction{100};
+    // A transaction's time, its expected commit included (CommitEstimate): it takes another page
+    // only while one like its last would end within this.
+    std::chrono::milliseconds transaction{150};
     // Assignments read and deleted together (with their children), at most; a page that takes
     // more than half the budget halves the next ones (not below 8, or this when smaller).
     int page = 64;
     // Free pages given back to the file system per step at the end of the run.
     int compactPages = 1024;
+};
+
+// The time the commit of a transaction that deleted `deleted` assignments is expected to take:
+// learnt from the last commit, per assignment (on a large file a commit writes some twenty pages
+// per assignment and takes about as long as the deleting). Before any commit it is taken to be as
+// long as the deleting so far.
+class CommitEstimate {
+  public:
+    using Duration = std::chrono::steady_clock::duration;
+    Duration expected(std::int64_t deleted, Duration deleting) const;
+    // A commit of a transaction that deleted `deleted` (> 0) took `took`.
+    void observe(std::int64_t deleted, Duration took);
+
+  private:
+    std::optional<double> perAssignment_;  // in Duration ticks
 };
 
 struct DeletionReport {

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "store/casefold.h"
@@ -84,6 +85,8 @@ Error Store::Impl::prepareFile(const char* schema, const std::filesystem::path& 
         }
         db->exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE");
         db->exec(std::string("PRAGMA ") + schema + ".synchronous = FULL");
+        db->exec(std::string("PRAGMA ") + schema +
+                 ".cache_size = " + std::to_string(-std::max(options.pageCacheKb, 0)));
         migrations::Context ctx{
             *db, schema, options.kdf, options.ownerPassword, options.lockWaitMs, lockWait};
         result = migrations::migrate(ctx);

@@ -35,6 +35,12 @@ struct StoreOptions {
     std::string ownerPassword = "Devur";       // key of the encrypted tables
     int lockWaitMs = 2000;                     // how long a write waits for other stations' locks
     KdfParams kdf = KdfParams::interactive();  // cost of the key derivation for new files
+    // Memory the connection may keep each file's pages in, in KiB (taken only as pages are read).
+    // Well above SQLite's 2 MB: the upper pages of every index of the large tables stay read, and
+    // a write transaction's changed pages stay in memory until its commit. When they do not fit,
+    // SQLite writes some into the file midway, which takes the file's exclusive lock at that
+    // moment (other stations cannot even read until the commit) and costs an extra journal sync.
+    int pageCacheKb = 32 * 1024;
     // Called on the waiting thread each time an open, a transaction, a write or the connection's
     // own file preparation starts waiting for another station's lock (once per wait, before its
     // first pause); Store::setLockWaitObserver replaces it later.
@@ -230,6 +236,13 @@ class Store {
     // since this mode was chosen); `left` gets the free pages still held. A file made before is
     // left as it is with `left` 0: SQLite reuses its free pages for later writes.
     Error releaseFreePages(FileId file, int pages, std::int64_t& left);
+    // For a long run of short write transactions on one file (a batch deletion): true keeps the
+    // file's rollback journal between transactions, its header cleared at each commit, instead
+    // of making and removing it at every commit (block allocation, directory changes); false
+    // removes it at each commit again and removes the kept one now. Durability and what other
+    // stations see are the same either way (they read a cleared journal as none). Only between
+    // transactions.
+    Error keepJournal(FileId file, bool keep);
     // 40 when `row` would duplicate the given unique key of another record than `self`.
     Error checkDuplicate(const ReadOrder& key, const Row& row, Position self = {});
     // Key description for messages: "ASS:NUMBER_KEY (ASS:AssignNumber)".

@@ -2,6 +2,8 @@
 // and the parents by their positions, each with one statement per 64 records instead of a read
 // and a delete per record. Lists are padded to a multiple of 8 (the last entry repeated), so a
 // few cached statements serve every batch size. Not for the encrypted tables (sealed key columns).
+// Also what a long run of such deletes asks of a file: its free pages given back at the end, its
+// journal kept between the run's transactions.
 #include <algorithm>
 
 #include "store/casefold.h"
@@ -171,6 +173,21 @@ Error Store::releaseFreePages(FileId file, int pages, std::int64_t& left) {
         return impl_->fromException(ex);
     }
     return commit();
+}
+
+Error Store::keepJournal(FileId file, bool keep) {
+    if (impl_->txDepth > 0)
+        return Error::of(kTransactionFailed, "the journal mode changes between transactions only");
+    const std::string schema = file == FileId::Users ? "users" : "main";
+    const char* mode = keep ? "persist" : "delete";
+    try {
+        const std::string now =
+            impl_->db->execAndGet("PRAGMA " + schema + ".journal_mode = " + mode).getString();
+        if (now != mode) return Error::of(kTransactionFailed, "the journal mode stayed " + now);
+        return {};
+    } catch (const std::exception& ex) {
+        return impl_->fromException(ex);
+    }
 }
 
 }  // namespace tp::store

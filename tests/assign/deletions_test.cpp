@@ -1,7 +1,7 @@
 // The three deletion windows: what each deletes (an assignment always with its reminders and
 // project links), their questions answered each way, a run cancelled between assignments, a
-// failed delete reported with the number deleted before it, and Delete Concluded at one station
-// while another concludes and adds assignments.
+// failed delete reported with the number deleted before it, Delete Concluded at one station
+// while another concludes and adds assignments, and the expected commit time of a transaction.
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -388,8 +388,25 @@ TEST_F(Deletions, AnotherStationKeepsWorkingDuringDeleteConcluded) {
     concluded.AssignNumber = 41;
     ASSERT_TRUE(store().get("NUMBER_KEY", concluded).ok());
     EXPECT_EQ(concluded.CloseDate, kToday);
+    // The journal kept during the run is gone with it.
+    EXPECT_FALSE(std::filesystem::exists(folder->path() / "TPLDATA.DAT-journal"));
     SQLite::Database db((folder->path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// The commit is expected to take, per assignment, what the last one took; before any commit, as
+// long as the deleting so far. A transaction that deleted nothing teaches nothing.
+TEST(CommitEstimates, LearnFromTheLastCommitPerAssignment) {
+    using std::chrono::milliseconds;
+    CommitEstimate estimate;
+    EXPECT_EQ(estimate.expected(40, milliseconds(30)), milliseconds(30));
+    estimate.observe(10, milliseconds(50));
+    EXPECT_EQ(estimate.expected(20, milliseconds(1)), milliseconds(100));
+    EXPECT_EQ(estimate.expected(0, milliseconds(1)), milliseconds(0));
+    estimate.observe(0, milliseconds(900));
+    EXPECT_EQ(estimate.expected(2, milliseconds(1)), milliseconds(10));
+    estimate.observe(4, milliseconds(4));
+    EXPECT_EQ(estimate.expected(3, milliseconds(1)), milliseconds(3));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Batch deletes of the store: by key values (as the key compares them, over more probes than one
 // statement takes), by positions in the version read, and giving freed pages back to the file
-// system on a file made in incremental auto-vacuum mode (a file made before keeps its pages).
+// system on a file made in incremental auto-vacuum mode (a file made before keeps its pages), and
+// the journal kept between the transactions of a run while another station works.
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -190,6 +191,62 @@ TEST_F(StoreRemove, AFileMadeBeforeKeepsItsFreePagesForLaterWrites) {
     store.reset();
     store = test::connectStation(folder.path());
     EXPECT_EQ(pragma("auto_vacuum"), 0);
+}
+
+// A kept journal stays between commits with its header cleared: another station (removing its
+// own journal at each commit) reads and writes as usual and never takes it for an unfinished
+// transaction; going back removes it. Inside a transaction the mode does not change.
+TEST_F(StoreRemove, AJournalKeptBetweenTransactionsIsNoneForOtherStations) {
+    const std::filesystem::path journal = folder.path() / "TPLDATA.DAT-journal";
+    auto other = test::connectStation(folder.path());
+    test::openTables(*other, {TableId::ProjAssgn});
+    ASSERT_TRUE(store->keepJournal(FileId::Data, true).ok());
+    for (Long n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(store->begin({TableId::ProjAssgn}).ok());
+        addLink("Mine", 1, n);
+        ASSERT_TRUE(store->commit().ok());
+        EXPECT_TRUE(std::filesystem::exists(journal));
+        ProjAssgn theirs{"Theirs", 2, n, "ann"};
+        ASSERT_TRUE(other->add(theirs).ok());
+    }
+    EXPECT_EQ(links().size(), 6u);
+    ASSERT_TRUE(store->begin({TableId::ProjAssgn}).ok());
+    EXPECT_EQ(store->keepJournal(FileId::Data, false).code, kTransactionFailed);
+    ASSERT_TRUE(store->commit().ok());
+    ASSERT_TRUE(store->keepJournal(FileId::Data, false).ok());
+    addLink("Mine", 1, 4);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    SQLite::Database db((folder.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// A station that stops while it keeps its journal (between two transactions) leaves the file
+// behind, its header cleared: the next station reads every commit, writes, and removes it.
+TEST_F(StoreRemove, AJournalLeftKeptByAStationThatStoppedIsNoneForTheNext) {
+    const std::filesystem::path journal = folder.path() / "TPLDATA.DAT-journal";
+    ASSERT_TRUE(store->keepJournal(FileId::Data, true).ok());
+    for (Long n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(store->begin({TableId::ProjAssgn}).ok());
+        addLink("Mine", 1, n);
+        ASSERT_TRUE(store->commit().ok());
+    }
+    store.reset();
+    ASSERT_TRUE(std::filesystem::exists(journal));
+
+    auto next = test::connectStation(folder.path());
+    test::openTables(*next, {TableId::ProjAssgn});
+    ProjAssgn theirs{"Theirs", 2, 3, "ann"};
+    ASSERT_TRUE(next->add(theirs).ok());
+    std::int64_t count = 0;
+    Cursor c(ReadOrder{TableId::ProjAssgn, keys::proj_assgn::kPrimary});
+    next->setToStart(c);
+    StoredRow r;
+    while (next->next(c, r).ok())
+        ++count;
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    SQLite::Database db((folder.path() / "TPLDATA.DAT").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
 }  // namespace

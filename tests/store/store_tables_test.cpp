@@ -1,6 +1,7 @@
 // Table use and transactions: use counts, sharing modes between stations, emptying (exclusive
 // only), counting, nested transactions with savepoints, and the lock wait that turns another
-// station's long write into error 32 instead of a hang.
+// station's long write into error 32 instead of a hang, and a write transaction that other
+// stations can read beside until its commit (its pages kept in the page cache).
 #include <gtest/gtest.h>
 
 #include "support/store_fixture.h"
@@ -152,6 +153,37 @@ TEST_F(StoreTest, AReadingCursorNeverBlocksAnotherStationsCommit) {
     while (!store->next(c, r))
         ++seen;
     EXPECT_EQ(seen, 101);
+}
+
+// A transaction's changed pages stay in the station's page cache until its commit, so another
+// station keeps reading meanwhile. In a cache too small for them SQLite writes some into the file
+// midway, under the file's exclusive lock: the reader then waits, and gives up with error 32.
+TEST(StorePageCache, AWriteTransactionLetsOthersReadUntilItsCommit) {
+    struct Case {
+        int pageCacheKb;
+        int readerGets;
+    };
+    for (const Case c : {Case{StoreOptions{}.pageCacheKb, kOk}, Case{64, kFileLocked}}) {
+        SCOPED_TRACE(c.pageCacheKb);
+        test::TempFolder folder;
+        StoreOptions options = test::testOptions(folder.path());
+        options.pageCacheKb = c.pageCacheKb;
+        Error e;
+        auto writer = Store::connect(options, e);
+        ASSERT_TRUE(writer) << e.describe();
+        test::openTables(*writer, {TableId::Reminder});
+        auto reader = test::connectStation(folder.path(), 100);
+        test::openTables(*reader, {TableId::Reminder});
+        ASSERT_TRUE(writer->begin({TableId::Reminder}).ok());
+        for (Long i = 1; i <= 3000; ++i) {  // some hundred pages with the indexes
+            Reminder r = reminder(i);
+            ASSERT_TRUE(writer->add(r).ok());
+        }
+        std::int64_t n = -1;
+        EXPECT_EQ(reader->count(TableId::Reminder, n).code, c.readerGets);
+        ASSERT_TRUE(writer->commit().ok());
+        EXPECT_EQ(countOf(*reader, TableId::Reminder), 3000);
+    }
 }
 
 }  // namespace
