@@ -306,10 +306,10 @@ TEST(Stations, EightStationsLoseNoWriteAndGiveNoNumberTwice) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-// Every other round the writer is killed while it holds a transaction in which a cascade has
-// written (it says so and waits); in the rounds between, right after a seeded number of cascades,
-// wherever in the next one it happens to be, commit included.
-TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
+// Every other round the writer (tp_station in `mode`) is killed while it holds a transaction in
+// which a cascade has written (it says so and waits); in the rounds between, right after a seeded
+// number of cascades, wherever in the next one it happens to be, commit included.
+void killWriterInRounds(const char* mode, int rounds) {
     const std::uint64_t seed = runSeed();
     SCOPED_TRACE(seedTrace(seed));
     test::TempFolder folder;
@@ -317,10 +317,10 @@ TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
     std::mt19937_64 rng(seed);
     const auto journal = folder.path() / "TPLDATA.DAT-journal";
     std::set<std::string> held;  // the kinds of cascade cut in the middle
-    for (int round = 0; round < kKills; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const bool hold = round % 2 == 0;
         const int cascades = static_cast<int>(rng() % 4);
-        std::vector<std::string> args{TP_STATION_EXE, "cascade", folder.path().string(),
+        std::vector<std::string> args{TP_STATION_EXE, mode, folder.path().string(),
                                       std::to_string(seed * 1000 + round)};
         if (hold) args.push_back(std::to_string(cascades));
         StationProcess writer(args);
@@ -347,6 +347,17 @@ TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
     }
     EXPECT_EQ(held, (std::set<std::string>{"add", "delete", "rename"}))
         << "not every kind of cascade was cut in the middle";
+}
+
+TEST(Stations, KilledWriterNeverLeavesACascadeHalfDone) {
+    killWriterInRounds("cascade", kKills);
+}
+
+// The same with the writer keeping its journal between transactions (as a batch deletion does):
+// killed inside a transaction it leaves a journal the next station rolls back; killed between
+// two, a cleared one that station reads as none.
+TEST(Stations, KilledWriterKeepingItsJournalNeverLeavesACascadeHalfDone) {
+    killWriterInRounds("kept-cascade", 60);
 }
 
 // The numbers of the people ("pN") and of the users ("uN") the pair writer committed, as the next

@@ -13,6 +13,9 @@
 //                                      after the first HOLD ones is made inside a transaction left
 //                                      open: once one of them has written, it prints "holding KIND"
 //                                      and waits for its input to end (the test kills it first)
+//   tp_station kept-cascade FOLDER SEED [HOLD]
+//                                      the same, keeping the data file's journal between its
+//                                      transactions (Store::keepJournal)
 //   tp_station pair FOLDER SEED        with full syncing: adds a person and a user of the same
 //                                      number in one transaction over both files, printing
 //                                      "committed N" after each, until killed
@@ -395,8 +398,8 @@ class Station {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tp_station mixed FOLDER SEED OPS | tp_station cascade FOLDER SEED "
-                 "[HOLD] | tp_station pair FOLDER SEED\n");
+                 "usage: tp_station mixed FOLDER SEED OPS | tp_station cascade|kept-cascade "
+                 "FOLDER SEED [HOLD] | tp_station pair FOLDER SEED\n");
     return 2;
 }
 
@@ -429,7 +432,9 @@ int runPairs(Store& store, std::uint64_t seed) {
 
 int main(int argc, char** argv) {
     if (argc < 4) return usage();
-    const std::string mode = argv[1];
+    std::string mode = argv[1];
+    const bool keepJournal = mode == "kept-cascade";
+    if (keepJournal) mode = "cascade";
     if ((mode == "mixed" && argc != 5) || (mode == "cascade" && argc != 4 && argc != 5) ||
         (mode == "pair" && argc != 4) || (mode != "mixed" && mode != "cascade" && mode != "pair"))
         return usage();
@@ -452,6 +457,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_station: %s\n", s.describe().c_str());
         return 1;
     }
+    if (keepJournal)
+        if (Error k = store->keepJournal(FileId::Data, true)) {
+            std::fprintf(stderr, "tp_station: %s\n", k.describe().c_str());
+            return 1;
+        }
     for (const TableDef* def : allTables()) {
         if (def->encrypted) continue;
         if (Error o = store->open(def->id)) {
