@@ -83,11 +83,15 @@ void projectList(benchmark::State& state, DataSet& set, Long project) {
 void projectListRaw(benchmark::State& state, DataSet& set, Long project) {
     const store::TableDef& links = store::tableDef(TableId::ProjAssgn);
     const store::TableDef& assignments = store::tableDef(TableId::Assignment);
+    // Every column of the links, and of the assignments those the list shows, sorts by and
+    // checks, as the window reads them.
     std::string columns;
-    for (const store::TableDef* def : {&links, &assignments})
-        for (int slot = 0; slot < def->valueCount; ++slot)
-            columns += std::string(columns.empty() ? "" : ", ") + (def == &links ? "l." : "a.") +
-                       "\"" + def->columnName(slot) + "\"";
+    for (int slot = 0; slot < links.valueCount; ++slot)
+        columns +=
+            std::string(columns.empty() ? "" : ", ") + "l.\"" + links.columnName(slot) + "\"";
+    for (const char* shown : {"AssignNumber", "Name", "Person", "UserName", "Priority", "DueDate",
+                              "CloseDate", "Secondary"})
+        columns += std::string(", a.\"") + shown + "\"";
     RawStatement read(set.raw.get(),
                       "SELECT l.\"_rid\", a.\"_rid\", " + columns + " FROM main.\"" +
                           links.storedName + "\" l JOIN main.\"" + assignments.storedName +

@@ -7,6 +7,8 @@
 #include "projects/project_form.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -49,10 +51,51 @@ const char* projectTypeText(int code) {
     return code == 2 ? "Limited" : code == 3 ? "Private" : "Open";
 }
 
+namespace {
+
+// The fields of a ListedAssignment, in the order `listed` takes their values: only these columns
+// of the assignments are read.
+const std::array<int, 8>& listedFields() {
+    static const std::array<int, 8> fields = [] {
+        const store::TableDef& def = store::tableDef(TableId::Assignment);
+        std::array<int, 8> f{};
+        const char* names[] = {"AssignNumber", "Name",    "Person",    "UserName",
+                               "Priority",     "DueDate", "CloseDate", "Secondary"};
+        for (std::size_t i = 0; i < f.size(); ++i)
+            f[i] = def.findField(names[i]);
+        return f;
+    }();
+    return fields;
+}
+
+ListedAssignment listed(std::vector<store::Value>& v) {
+    const auto number = [&v](std::size_t i) { return std::get<std::int64_t>(v[i]); };
+    ListedAssignment a;
+    a.AssignNumber = static_cast<Long>(number(0));
+    a.Name = std::move(std::get<std::string>(v[1]));
+    a.Person = std::move(std::get<std::string>(v[2]));
+    a.UserName = std::move(std::get<std::string>(v[3]));
+    a.Priority = static_cast<decltype(a.Priority)>(number(4));
+    a.DueDate = static_cast<Long>(number(5));
+    a.CloseDate = static_cast<Long>(number(6));
+    a.Secondary = static_cast<Byte>(number(7));
+    return a;
+}
+
+// The whole assignment of a row into the buffer, its changes watched from now on.
+Error readAssignment(store::Store& store, Long number, shell::RecordBuffer<Assignment>& buffer) {
+    buffer.record = Assignment{};
+    buffer.record.AssignNumber = number;
+    return store.get(store::keys::assignment::kNumber, buffer.record, &buffer.stamp, true);
+}
+
+}  // namespace
+
 store::Error readProjectAssignments(store::Store& store, Long number, bool openOnly,
                                     bool includeSecondary,
                                     std::vector<ProjectAssignmentRow>& rows) {
     rows.clear();
+    store::ReadingTogether together(store);  // the links and their assignments as of one moment
     std::vector<store::StoredRow> read;
     ProjAssgn probe;
     probe.ProjNumber = number;
@@ -60,33 +103,32 @@ store::Error readProjectAssignments(store::Store& store, Long number, bool openO
             store.readMatching({TableId::ProjAssgn, store::keys::proj_assgn::kProjNumber}, 1,
                                store::toRow(probe), read))
         return e;
-    std::vector<ProjectAssignmentRow> links;
-    links.reserve(read.size());
-    for (store::StoredRow& link : read)
-        links.push_back({store::fromRow<ProjAssgn>(link.row), link.stamp, {}, {}});
     // The assignments of a page of links in one keyed read (ASS:NUMBER_KEY has one component,
     // which SQLite reads as one index search per value).
     constexpr std::size_t kJoinPage = 64;
     std::vector<std::vector<store::Value>> keys;
-    std::vector<std::optional<store::StoredRow>> found;
-    rows.reserve(links.size());
-    for (std::size_t at = 0; at < links.size(); at += kJoinPage) {
-        const std::size_t end = std::min(links.size(), at + kJoinPage);
+    std::vector<std::vector<store::Value>> found;
+    std::vector<ProjAssgn> links;
+    links.reserve(read.size());
+    for (const store::StoredRow& link : read)
+        links.push_back(store::fromRow<ProjAssgn>(link.row));
+    rows.reserve(read.size());
+    for (std::size_t at = 0; at < read.size(); at += kJoinPage) {
+        const std::size_t end = std::min(read.size(), at + kJoinPage);
         keys.clear();
         for (std::size_t i = at; i < end; ++i)
-            keys.push_back({store::Value{std::int64_t{links[i].link.AssignNumber}}});
+            keys.push_back({store::Value{std::int64_t{links[i].AssignNumber}}});
         if (const Error e =
-                store.getEach({TableId::Assignment, store::keys::assignment::kNumber}, keys, found))
+                store.getEachValues({TableId::Assignment, store::keys::assignment::kNumber}, keys,
+                                    listedFields(), found))
             return e;
         for (std::size_t i = at; i < end; ++i) {
-            std::optional<store::StoredRow>& assignment = found[i - at];
-            if (!assignment) continue;
-            ProjectAssignmentRow& row = links[i];
-            row.assignment = store::fromRow<Assignment>(assignment->row);
-            row.assignmentStamp = assignment->stamp;
-            if (openOnly && row.assignment.CloseDate != 0) continue;
-            if (!includeSecondary && row.assignment.Secondary == 1) continue;
-            rows.push_back(std::move(row));
+            std::vector<store::Value>& values = found[i - at];
+            if (values.empty()) continue;
+            ListedAssignment a = listed(values);
+            if (openOnly && a.CloseDate != 0) continue;
+            if (!includeSecondary && a.Secondary == 1) continue;
+            rows.push_back({std::move(links[i]), read[i].stamp, std::move(a)});
         }
     }
     return {};
@@ -94,10 +136,16 @@ store::Error readProjectAssignments(store::Store& store, Long number, bool openO
 
 void sortProjectAssignments(std::vector<ProjectAssignmentRow>& rows, ProjectSort sort) {
     // The sort key of each row is made once (names folded for comparing without regard to letter
-    // case), then the rows are put in the order of their keys.
-    using Key = std::tuple<std::string, Long, Long, std::string>;
+    // case); the rows' indexes are sorted by their keys (the index breaks ties: the read order is
+    // kept) and the rows are moved once into that order.
+    struct Key {
+        std::string text;
+        Long first = 0;
+        Long second = 0;
+        std::string person;
+    };
     const auto keyOf = [sort](const ProjectAssignmentRow& r) -> Key {
-        const Assignment& a = r.assignment;
+        const ListedAssignment& a = r.assignment;
         std::string person = store::foldCase(a.Person);
         switch (sort) {
             case ProjectSort::DueDate:
@@ -111,14 +159,21 @@ void sortProjectAssignments(std::vector<ProjectAssignmentRow>& rows, ProjectSort
         }
         return {};
     };
-    std::vector<std::pair<Key, std::size_t>> order;
-    order.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        order.emplace_back(keyOf(rows[i]), i);
-    std::sort(order.begin(), order.end());  // the index breaks ties: the read order is kept
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (const ProjectAssignmentRow& r : rows)
+        keys.push_back(keyOf(r));
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&keys](std::size_t i, std::size_t j) {
+        const Key& a = keys[i];
+        const Key& b = keys[j];
+        return std::tie(a.text, a.first, a.second, a.person, i) <
+               std::tie(b.text, b.first, b.second, b.person, j);
+    });
     std::vector<ProjectAssignmentRow> sorted;
     sorted.reserve(rows.size());
-    for (auto& [key, i] : order)
+    for (const std::size_t i : order)
         sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
 }
@@ -258,19 +313,17 @@ class KeptProject {
 void ProjectFormPresenter::changeView() {
     if (highlighted_ < 0) return;
     const ProjectAssignmentRow& row = rows_[highlighted_];
-    if (!users::mayOpenFromProject(users::viewerOf(s_), row.assignment)) {
+    if (!users::mayOpenFromProject(users::viewerOf(s_), row.assignment.Person,
+                                   row.assignment.UserName)) {
         message(kNotAuthorizedToView);
         return;
     }
     {
         KeptProject kept(buffer());
         auto& a = s_.buffers.of<Assignment>();
-        store::Row read;
-        if (const Error e = s_.store.getAt(TableId::Assignment, row.assignmentStamp.pos, read,
-                                           &a.stamp, true)) {
+        if (const Error e = readAssignment(s_.store, row.assignment.AssignNumber, a)) {
             s_.warnings.show(store::warnings::kRecordRetrievalError, e, "ASSIGNMENT");
         } else {
-            a.record = store::fromRow<Assignment>(read);
             services_.windows.run(WindowId::AssignmentForm, s_,
                                   {RequestedAction::Change, a.stamp.pos});
         }
@@ -330,13 +383,10 @@ void ProjectFormPresenter::conclude() {
     {
         KeptProject kept(buffer());
         auto& a = s_.buffers.of<Assignment>();
-        store::Row read;
         if (const Error e =
-                s_.store.getAt(TableId::Assignment, rows_[highlighted_].assignmentStamp.pos, read,
-                               &a.stamp, true)) {
+                readAssignment(s_.store, rows_[highlighted_].assignment.AssignNumber, a)) {
             s_.warnings.show(store::warnings::kRecordRetrievalError, e, "ASSIGNMENT");
         } else {
-            a.record = store::fromRow<Assignment>(read);
             const assign::ConcludeResult r =
                 assign::conclude(s_, services_.ruleTexts, services_.longDate);
             if (assign::showConcludeResult(s_, r)) programEnded_ = true;

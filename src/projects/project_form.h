@@ -19,11 +19,23 @@
 
 namespace tp::projects {
 
+// What the list shows of an assignment, sorts it by and checks (who may open it from here); the
+// rest of the record is read when the assignment is opened or concluded.
+struct ListedAssignment {
+    Long AssignNumber = 0;
+    std::string Name;
+    std::string Person;
+    std::string UserName;
+    Short Priority = 0;
+    Long DueDate = 0;
+    Long CloseDate = 0;
+    Byte Secondary = 0;
+};
+
 struct ProjectAssignmentRow {
     ProjAssgn link;
     store::Stamp linkStamp;
-    Assignment assignment;
-    store::Stamp assignmentStamp;
+    ListedAssignment assignment;
 };
 
 // The sort tabs: by due date, by priority, by person, by assignment name.

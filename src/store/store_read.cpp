@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
 
 #include "store/branch_rows.h"
 #include "store/casefold.h"
@@ -980,13 +981,22 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
     // The keys as the index compares them, each once (`wanted`, `width` values each, asked first
     // by keys[asking[w]]); a key of empty values has no record unless the key keeps those (as
     // get).
+    // `byHash` finds a key among them without comparing it with every other (a page asks for
+    // tens of keys, and every record read is matched to its key the same way).
     std::vector<Value> wanted, k(width);
     std::vector<std::size_t> asking;
-    const auto find = [&] {
-        for (std::size_t w = 0; w < asking.size(); ++w)
+    std::unordered_multimap<std::size_t, std::size_t> byHash;
+    const auto hashOfK = [&k] {
+        std::size_t h = 0;
+        for (const Value& v : k)
+            h = h * 1000003u ^ std::hash<Value>{}(v);
+        return h;
+    };
+    const auto find = [&](std::size_t h) {
+        for (auto [at, end] = byHash.equal_range(h); at != end; ++at)
             if (std::equal(k.begin(), k.end(),
-                           wanted.begin() + static_cast<std::ptrdiff_t>(w * width)))
-                return w;
+                           wanted.begin() + static_cast<std::ptrdiff_t>(at->second * width)))
+                return at->second;
         return asking.size();
     };
     firstOf.assign(keys.size(), -1);
@@ -1000,8 +1010,10 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
             empty = empty && isEmptyValue(k[c]);
         }
         if (empty && !key->keepEmpty) continue;
-        const std::size_t w = find();
+        const std::size_t h = hashOfK();
+        const std::size_t w = find(h);
         if (w == asking.size()) {
+            byHash.emplace(h, w);
             asking.push_back(i);
             wanted.insert(wanted.end(), k.begin(), k.end());
         }
@@ -1038,7 +1050,7 @@ Error Store::Impl::readEach(const ReadOrder& order, std::span<const std::vector<
             Impl::readSlots(st, plan.keyColumns, k);
             for (std::size_t c = 0; c < width; ++c)
                 k[c] = keyValue(def.fields[key->components[c].field], *key, std::move(k[c]));
-            const std::size_t w = find();
+            const std::size_t w = find(hashOfK());
             if (w == asking.size() || taken[w]) continue;
             taken[w] = true;
             take(asking[w], st, plan);

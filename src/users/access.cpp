@@ -372,9 +372,8 @@ bool projectUsersEditable(const Viewer& viewer, ProjectType type, std::string_vi
            !trimRight(name).empty();
 }
 
-bool mayOpenFromProject(const Viewer& viewer, const Assignment& assignment) {
-    return viewer.is(assignment.Person) || viewer.is(assignment.UserName) ||
-           viewer.isSystemAdministrator();
+bool mayOpenFromProject(const Viewer& viewer, std::string_view person, std::string_view owner) {
+    return viewer.is(person) || viewer.is(owner) || viewer.isSystemAdministrator();
 }
 
 bool mayRemoveFromProject(const Viewer& viewer, const ProjAssgn& link) {

@@ -222,7 +222,7 @@ bool projectUsersEditable(const Viewer& viewer, ProjectType type, std::string_vi
                           std::string_view name);
 // "Change/View" in a project's assignment list opens the assignment: its assignee, its owner or a
 // System Administrator.
-bool mayOpenFromProject(const Viewer& viewer, const Assignment& assignment);
+bool mayOpenFromProject(const Viewer& viewer, std::string_view person, std::string_view owner);
 // "Remove" takes an assignment out of a project: administrators, and the user who added it.
 bool mayRemoveFromProject(const Viewer& viewer, const ProjAssgn& link);
 

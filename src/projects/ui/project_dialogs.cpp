@@ -218,7 +218,7 @@ void ProjectFormDialog::load() {
     tabs_->setCurrentIndex(static_cast<int>(presenter_.sort()));
     model_->removeRows(0, model_->rowCount());
     for (const ProjectAssignmentRow& row : presenter_.rows()) {
-        const Assignment& a = row.assignment;
+        const ListedAssignment& a = row.assignment;
         model_->appendRow(
             {cell(toQString(a.Name)), cell(toQString(a.Person)),
              cell(QString::number(a.Priority), true), cell(shell::ui::shortDateText(a.DueDate)),
