@@ -422,4 +422,17 @@ bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
     return true;
 }
 
+bool rawPageAfter(DataSet& set, store::TableId table, const views::SortOrder& order,
+                  const store::FilterBindings& bindings, const store::StoredRow& last, int n,
+                  RawPage& out) {
+    store::Cursor cursor(store::ReadOrder{table, order.key}, store::Filter::parse(order.filter),
+                         bindings, views::bindSlices(order.slices, bindings));
+    set.store->setToRecord(cursor, last);
+    store::PageStatement page = set.store->pageStatement(cursor, true, n);
+    if (page.sql.empty()) return false;
+    out.statement = RawStatement(set.raw.get(), page.sql);
+    out.params = std::move(page.params);
+    return true;
+}
+
 }  // namespace tp::bench

@@ -126,6 +126,11 @@ struct RawPage {
 bool rawPage(DataSet& set, store::TableId table, const views::SortOrder& order,
              const store::FilterBindings& bindings, const std::vector<store::Value>& from, int n,
              RawPage& out);
+// The page after record `last` of the same order, filter and slices, as the store reads it from
+// there (false when the store reads it otherwise, slice by slice).
+bool rawPageAfter(DataSet& set, store::TableId table, const views::SortOrder& order,
+                  const store::FilterBindings& bindings, const store::StoredRow& last, int n,
+                  RawPage& out);
 
 // The users of a data set in physical order of USERS (the generator made the busiest first).
 // Throws std::runtime_error when USERS cannot be read or is empty.

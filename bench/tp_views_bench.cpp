@@ -1,6 +1,7 @@
 // Look Forward and History on the benchmark data sets: the first page as the window opens it and a
 // page down, for the busiest user, an ordinary one and a System Administrator, beside the keyset
-// query of the same first page on a plain SQLite connection ("raw"); the Group windows for a group
+// query of the same first page (and, for the General windows, of the page after it) on a plain
+// SQLite connection ("raw"); the Group windows for a group
 // list of 200 people, and History (Group) for one of 500; and the group assignment's distribution
 // to 500 members with 3 reminders and 2 project links in one commit, beside raw inserts of the
 // same rows in one transaction.
@@ -132,6 +133,31 @@ void rawFirst(benchmark::State& state, DataSet& set, Station& st, bool history, 
     v.list().close();
     if (!made) {
         state.SkipWithError("the filter does not compile");
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state)
+        rows = page.statement.run(page.params);
+    benchmark::DoNotOptimize(page.statement.checksum());
+    state.counters["rows"] = rows;
+}
+
+// The page down's keyset query on the plain connection: the page after the first page's last
+// row, with the order, filter and slices the window read it with.
+void rawPageDown(benchmark::State& state, DataSet& set, Station& st, bool history,
+                 ViewScope scope) {
+    View v = makeView(history, scope, st);
+    if (!openView(v, scope, st) || v.list().model().rows().empty()) {
+        state.SkipWithError("the window shows no first page");
+        return;
+    }
+    views::PageModel& m = v.list().model();
+    RawPage page;
+    const bool made = rawPageAfter(set, TableId::Assignment, m.definition().orders.front(),
+                                   m.bindings(), m.rows().back(), kPage, page);
+    v.list().close();
+    if (!made) {
+        state.SkipWithError("the page is read slice by slice");
         return;
     }
     int rows = 0;
@@ -365,6 +391,10 @@ struct Benchmarks {
                 reg(name + "/pageDown/view", [st, history, scope](benchmark::State& s) {
                     pageDown(s, *st, history, scope);
                 });
+                if (scope == ViewScope::General)
+                    reg(name + "/pageDown/raw", [&set, st, history, scope](benchmark::State& s) {
+                        rawPageDown(s, set, *st, history, scope);
+                    });
             }
         }
     }

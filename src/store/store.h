@@ -150,6 +150,12 @@ class Cursor {
 
 class Store;
 
+// A page read's statement and its parameter values (see Store::pageStatement).
+struct PageStatement {
+    std::string sql;
+    std::vector<Value> params;
+};
+
 // Reads the files together while it lives (see Store::beginReading); end() stops earlier.
 class ReadingTogether {
   public:
@@ -352,6 +358,10 @@ class Store {
 
     // The SQL text of a page read (for the benchmarks' raw comparison and plan checks).
     std::string pageSql(const Cursor& c, bool forward, int n) const;
+    // The statement a page read from the cursor's place runs and the values it binds, in order
+    // (the raw comparison of a page after the first); no text when the read finds nothing or
+    // reads its slices one by one.
+    PageStatement pageStatement(Cursor& c, bool forward, int n);
     // The query plan SQLite chooses for a statement, one line per step (plan checks in tests).
     std::string explain(const std::string& sql);
     // Runs a statement directly on the connection (tests and tools only).

@@ -638,11 +638,6 @@ void Store::watchNext(Cursor& c) {
     c.watchNext_ = true;
 }
 
-std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
-    std::shared_ptr<PagePlan> plan = c.plan_ ? c.plan_ : makePlan(c);
-    return plan->query(c.anchor_, forward, n).sql;
-}
-
 namespace {
 
 // The first text in reading order: the empty one forwards, backwards U+10FFFF (a noncharacter
@@ -653,11 +648,12 @@ const Value& firstText(bool forward) {
     return forward ? lowest : highest;
 }
 
-// Binds a page query's parameters from the plan and the cursor's anchor. A seek whose slice bound
-// lies past the anchor in reading order seeks from the bound: its value, then the first values
-// of the components after it and of the rowid.
-void bindQuery(ReadStmt& st, const PageQuery& q, const PagePlan& plan, bool forward,
-               std::int64_t anchorId, const std::vector<Value>& anchorKey) {
+// Hands a page query's parameters, in order, to `bind` (a whole number or a Value), from the plan
+// and the cursor's anchor. A seek whose slice bound lies past the anchor in reading order seeks
+// from the bound: its value, then the first values of the components after it and of the rowid.
+template <class Bind>
+void eachParam(const PageQuery& q, const PagePlan& plan, bool forward, std::int64_t anchorId,
+               const std::vector<Value>& anchorKey, Bind&& bind) {
     const auto bounded = static_cast<int>(plan.fixed.size());
     const auto fromBound = [&](const ParamSource& p) {
         if (p.bound < 0) return false;
@@ -665,40 +661,46 @@ void bindQuery(ReadStmt& st, const PageQuery& q, const PagePlan& plan, bool forw
                                     plan.sliceParams[static_cast<std::size_t>(p.bound)]);
         return forward ? o < 0 : o > 0;
     };
-    int index = 1;
     for (const ParamSource& p : q.params) {
         const auto i = static_cast<std::size_t>(p.index);
         switch (p.kind) {
             case ParamSource::Id:
                 if (fromBound(p))
-                    st.bind(index++, forward ? std::numeric_limits<std::int64_t>::min()
-                                             : std::numeric_limits<std::int64_t>::max());
+                    bind(forward ? std::numeric_limits<std::int64_t>::min()
+                                 : std::numeric_limits<std::int64_t>::max());
                 else
-                    st.bind(index++, anchorId);
+                    bind(anchorId);
                 break;
             case ParamSource::Where:
-                st.bind(index++, plan.whereParams[i]);
+                bind(plan.whereParams[i]);
                 break;
             case ParamSource::Key:
                 if (!fromBound(p)) {
-                    st.bind(index++, anchorKey.at(i));
+                    bind(anchorKey.at(i));
                 } else if (p.index == bounded) {
-                    st.bind(index++, plan.sliceParams[static_cast<std::size_t>(p.bound)]);
+                    bind(plan.sliceParams[static_cast<std::size_t>(p.bound)]);
                 } else {
                     const FieldDef& f =
                         plan.def.fields[static_cast<std::size_t>(plan.key->components[i].field)];
                     if (f.type == FieldType::String)
-                        st.bind(index++, firstText(forward));
+                        bind(firstText(forward));
                     else
-                        st.bind(index++, forward ? std::numeric_limits<std::int64_t>::min()
-                                                 : std::numeric_limits<std::int64_t>::max());
+                        bind(forward ? std::numeric_limits<std::int64_t>::min()
+                                     : std::numeric_limits<std::int64_t>::max());
                 }
                 break;
             case ParamSource::Slice:
-                st.bind(index++, plan.sliceParams[i]);
+                bind(plan.sliceParams[i]);
                 break;
         }
     }
+}
+
+void bindQuery(ReadStmt& st, const PageQuery& q, const PagePlan& plan, bool forward,
+               std::int64_t anchorId, const std::vector<Value>& anchorKey) {
+    int index = 1;
+    eachParam(q, plan, forward, anchorId, anchorKey,
+              [&](const auto& value) { st.bind(index++, value); });
 }
 
 void readKeyValue(sqlite3_stmt* st, int column, Value& v) {
@@ -711,6 +713,27 @@ void readKeyValue(sqlite3_stmt* st, int column, Value& v) {
 }
 
 }  // namespace
+
+std::string Store::pageSql(const Cursor& c, bool forward, int n) const {
+    std::shared_ptr<PagePlan> plan = c.plan_ ? c.plan_ : makePlan(c);
+    return plan->query(c.anchor_, forward, n).sql;
+}
+
+PageStatement Store::pageStatement(Cursor& c, bool forward, int n) {
+    PageStatement out;
+    PagePlan& plan = planOf(c);
+    if (plan.error || plan.branchwise()) return out;
+    bool beyond = false;
+    const Cursor::Anchor anchor = plan.paths.empty()
+                                      ? c.anchor_
+                                      : plan.slicedAnchor(c.anchor_, c.anchorKey_, forward, beyond);
+    if (beyond) return out;
+    const PageQuery& q = plan.query(anchor, forward, n);
+    out.sql = q.sql;
+    eachParam(q, plan, forward, c.anchorId_, c.anchorKey_,
+              [&out](const auto& value) { out.params.push_back(Value(value)); });
+    return out;
+}
 
 Error Store::readPage(Cursor& c, bool forward, int n, std::vector<StoredRow>& out) {
     PagePlan& plan = planOf(c);
