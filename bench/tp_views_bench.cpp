@@ -117,6 +117,15 @@ void pageDown(benchmark::State& state, Station& st, bool history, ViewScope scop
     v.list().close();
 }
 
+// Runs a raw page's statement as the timed loop.
+void runRaw(benchmark::State& state, RawPage& page) {
+    int rows = 0;
+    for (auto _ : state)
+        rows = page.statement.run(page.params);
+    benchmark::DoNotOptimize(page.statement.checksum());
+    state.counters["rows"] = rows;
+}
+
 // The first page's keyset query on the plain connection, with the order, filter and slices the
 // window read it with.
 void rawFirst(benchmark::State& state, DataSet& set, Station& st, bool history, ViewScope scope) {
@@ -135,11 +144,7 @@ void rawFirst(benchmark::State& state, DataSet& set, Station& st, bool history, 
         state.SkipWithError("the filter does not compile");
         return;
     }
-    int rows = 0;
-    for (auto _ : state)
-        rows = page.statement.run(page.params);
-    benchmark::DoNotOptimize(page.statement.checksum());
-    state.counters["rows"] = rows;
+    runRaw(state, page);
 }
 
 // The page down's keyset query on the plain connection: the page after the first page's last
@@ -160,11 +165,7 @@ void rawPageDown(benchmark::State& state, DataSet& set, Station& st, bool histor
         state.SkipWithError("the page is read slice by slice");
         return;
     }
-    int rows = 0;
-    for (auto _ : state)
-        rows = page.statement.run(page.params);
-    benchmark::DoNotOptimize(page.statement.checksum());
-    state.counters["rows"] = rows;
+    runRaw(state, page);
 }
 
 // ---- The distribution ----
