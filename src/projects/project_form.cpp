@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <optional>
 #include <tuple>
 #include <utility>
 
